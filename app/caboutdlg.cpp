@@ -1,0 +1,7 @@
+#include "app/caboutdlg.h"
+
+#include "res/resource.h"
+
+CAboutDlg::CAboutDlg()
+    : CDialog(IDD_ABOUTBOX)
+{ }

@@ -1,0 +1,40 @@
+#include "browser/ctarvelview.h"
+
+#include "browser/startaddress.h"
+#include "res/resource.h"
+
+BEGIN_COMMAND_MAP(CTarvelView, CHtmlView, Command<&CTarvelView::OnGoForward>(ID_GO_FORWARD),
+    Command<&CTarvelView::OnGoBack>(ID_GO_BACK), Command<&CTarvelView::OnGoHome>(ID_GO_HOME),
+    Command<&CTarvelView::OnViewStop>(ID_VIEW_STOP), Command<&CTarvelView::OnViewRefresh>(ID_VIEW_REFRESH), )
+
+void CTarvelView::OnInitialUpdate()
+{
+    CHtmlView::OnInitialUpdate();
+    SetSilent(true);
+    Navigate2(TarvelStartAddress());
+}
+
+void CTarvelView::OnGoForward()
+{
+    GoForward();
+}
+
+void CTarvelView::OnGoBack()
+{
+    GoBack();
+}
+
+void CTarvelView::OnGoHome()
+{
+    GoHome();
+}
+
+void CTarvelView::OnViewStop()
+{
+    Stop();
+}
+
+void CTarvelView::OnViewRefresh()
+{
+    Refresh();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The web application's start page: http://, the home server chosen at build time, then :7001/w11.
+inline QString TarvelStartAddress()
+{
+    return QStringLiteral("http://" TARVEL_HOME_SERVER ":7001/w11");
+}

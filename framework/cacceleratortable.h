@@ -1,0 +1,30 @@
+#pragma once
+
+#include "res/accelerators.h"
+
+#include <QtGlobal>
+
+#include <optional>
+#include <span>
+
+class QKeyEvent;
+
+// Turns key presses into commands by an accelerator table. A key matches an entry when its virtual key is the
+// entry's and Shift, Ctrl and Alt are exactly the entry's.
+class CAcceleratorTable
+{
+public:
+    CAcceleratorTable() = default;
+    explicit CAcceleratorTable(std::span<const ACCEL> entries)
+        : m_entries(entries)
+    { }
+
+    bool IsEmpty() const { return m_entries.empty(); }
+    std::optional<quint32> Translate(const QKeyEvent& event) const;
+
+    // The virtual key for a toolkit key code; 0 for a key that has none.
+    static quint16 VirtualKeyOf(int nQtKey);
+
+private:
+    std::span<const ACCEL> m_entries;
+};

@@ -1,0 +1,29 @@
+#include "framework/cbrowserprofile.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+QString CBrowserProfile::StoragePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/tarvel/engine");
+}
+
+QWebEngineProfile* CBrowserProfile::Get()
+{
+    static QWebEngineProfile* s_pProfile = nullptr;
+    if (!s_pProfile) {
+        s_pProfile = new QWebEngineProfile(QStringLiteral("Tarvel"), QCoreApplication::instance());
+        s_pProfile->setPersistentStoragePath(StoragePath());
+        s_pProfile->setCachePath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+            + QStringLiteral("/tarvel/engine"));
+        s_pProfile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        s_pProfile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        // New windows open only when the user asked for them (a click), never by a script on its own.
+        s_pProfile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        QObject::connect(s_pProfile, &QObject::destroyed, [] { s_pProfile = nullptr; });
+    }
+    return s_pProfile;
+}

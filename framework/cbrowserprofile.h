@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWebEngineProfile;
+
+// The engine's store of cookies, cache and local storage, kept per user on disk so that a login survives a
+// restart. One for the whole process, made on first use.
+class CBrowserProfile
+{
+public:
+    static QWebEngineProfile* Get();
+    // The folder that holds the store, under the user's data folder.
+    static QString StoragePath();
+};

@@ -1,0 +1,243 @@
+#include "framework/cframewnd.h"
+
+#include "framework/afxerror.h"
+#include "framework/afxres.h"
+#include "framework/cdocument.h"
+#include "framework/cframecommandbus.h"
+#include "framework/csingledoctemplate.h"
+#include "framework/cview.h"
+#include "framework/cwinapp.h"
+#include "res/icons.h"
+#include "res/stringtable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// A literal "[*]" in a caption would otherwise be taken for the toolkit's modified-marker placeholder.
+QString EscapeCaption(QString strText)
+{
+    return strText.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+} // namespace
+
+CFrameWnd::CFrameWnd()
+    : QWidget(nullptr, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && pApp->GetMainWnd() == this) {
+        pApp->SetMainWnd(nullptr);
+        // The end of the main window is the end of the run.
+        QCoreApplication::exit(0);
+    }
+}
+
+bool CFrameWnd::LoadFrame(quint32 nIDResource, CCreateContext* pContext)
+{
+    m_strTitle = AfxLoadString(nIDResource).section(QLatin1Char('\n'), 0, 0);
+    const QIcon icon = AfxLoadIcon(nIDResource);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    CREATESTRUCT cs;
+    cs.lpszName = m_strTitle;
+    if (!PreCreateWindow(cs))
+        return false;
+    m_bAddDocumentTitle = cs.bAddDocumentTitle;
+    setWindowTitle(EscapeCaption(cs.lpszName));
+    // The system chooses the size; nothing is stored or restored.
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        resize(pScreen->availableGeometry().size() * 3 / 4);
+
+    try {
+        if (OnCreate(pContext) == -1)
+            return false;
+    } catch (...) {
+        // A failure while the window is being created only makes the creation fail.
+        return false;
+    }
+
+    m_accelerators = CAcceleratorTable(AfxLoadAccelerators(nIDResource));
+    qApp->installEventFilter(this);
+    return true;
+}
+
+bool CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.bAddDocumentTitle = true;
+    cs.bClientEdge = true;
+    return true;
+}
+
+int CFrameWnd::OnCreate(CCreateContext* pContext)
+{
+    if (pContext && pContext->m_pNewViewClass && !CreateView(pContext))
+        return -1;
+    RecalcLayout();
+    return 0;
+}
+
+bool CFrameWnd::CreateView(CCreateContext* pContext)
+{
+    CView* pView = pContext->m_pNewViewClass();
+    if (!pView->Create(this, AFX_IDW_PANE_FIRST, pContext)) {
+        delete pView;
+        return false;
+    }
+    SetActiveView(pView);
+    return true;
+}
+
+CView* CFrameWnd::GetActiveView() const
+{
+    return m_pViewActive;
+}
+
+void CFrameWnd::SetActiveView(CView* pView)
+{
+    m_pViewActive = pView;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
+
+void CFrameWnd::RecalcLayout()
+{
+    if (m_pViewActive)
+        m_pViewActive->setGeometry(rect());
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible)
+{
+    Q_UNUSED(pDoc);
+    if (m_pViewActive)
+        m_pViewActive->OnInitialUpdate();
+    OnUpdateFrameTitle(true);
+    if (bMakeVisible)
+        ActivateFrame();
+}
+
+void CFrameWnd::ActivateFrame()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+    if (!m_bShownOnce) {
+        m_bShownOnce = true;
+        // Other programs reach the window once it is up; the first paint does not wait for the bus.
+        QTimer::singleShot(0, this, &CFrameWnd::RegisterCommandBus);
+    }
+}
+
+void CFrameWnd::RegisterCommandBus()
+{
+    if (!m_pCommandBus)
+        m_pCommandBus = new CFrameCommandBus(this);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
+{
+    QString strText = m_strTitle;
+    CDocument* pDoc = GetActiveDocument();
+    if (bAddToTitle && m_bAddDocumentTitle && pDoc)
+        strText = pDoc->GetTitle() + QStringLiteral(" - ") + m_strTitle;
+    strText = EscapeCaption(strText);
+    if (windowTitle() != strText)
+        setWindowTitle(strText);
+}
+
+void CFrameWnd::SetMessageText(const QString& strText)
+{
+    Q_UNUSED(strText);
+}
+
+bool CFrameWnd::OnCommand(quint32 nID, ECommandSource source)
+{
+    try {
+        if (source != ECommandSource::Program) {
+            CCmdUI state(nID);
+            OnCmdMsg(nID, &state);
+            if (!state.m_bEnabled)
+                return false;
+        }
+        return OnCmdMsg(nID, nullptr);
+    } catch (...) {
+        AfxReportException(std::current_exception(), EFailureContext::Command);
+        return false;
+    }
+}
+
+bool CFrameWnd::OnCmdMsg(quint32 nID, CCmdUI* pCmdUI)
+{
+    if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, pCmdUI))
+        return true;
+    if (CCmdTarget::OnCmdMsg(nID, pCmdUI))
+        return true;
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->OnCmdMsg(nID, pCmdUI);
+}
+
+void CFrameWnd::DestroyWindow()
+{
+    hide();
+    deleteLater();
+}
+
+bool CFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() != QEvent::KeyPress)
+        return false;
+    auto* pWidget = qobject_cast<QWidget*>(pWatched);
+    if (!pWidget || (pWidget != this && !isAncestorOf(pWidget)))
+        return false;
+    const std::optional<quint32> nID = m_accelerators.Translate(*static_cast<QKeyEvent*>(pEvent));
+    if (!nID)
+        return false;
+    // The key is consumed whether or not the command is enabled: it never reaches the page.
+    OnCommand(*nID, ECommandSource::Key);
+    return true;
+}
+
+void CFrameWnd::closeEvent(QCloseEvent* pEvent)
+{
+    pEvent->ignore();
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc && !pDoc->CanCloseFrame(this))
+        return;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && pApp->GetMainWnd() == this && pDoc) {
+        hide();
+        pDoc->OnCloseDocument();
+        return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    if (!isMinimized())
+        RecalcLayout();
+}
+
+void CFrameWnd::focusInEvent(QFocusEvent* pEvent)
+{
+    QWidget::focusInEvent(pEvent);
+    if (m_pViewActive)
+        m_pViewActive->setFocus(pEvent->reason());
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "framework/cacceleratortable.h"
+#include "framework/ccmdtarget.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class CDocument;
+class CView;
+class CFrameCommandBus;
+struct CCreateContext;
+
+// Where a command came from. Commands from a key or from another program are dropped when their state
+// handler reports them disabled; the program's own calls skip that check.
+enum class ECommandSource { Key, External, Program };
+
+// The parameters a window is created with; PreCreateWindow may change them.
+struct CREATESTRUCT
+{
+    QString lpszName;
+    bool bAddDocumentTitle = true;
+    bool bClientEdge = false;
+};
+
+// A top-level window holding one view over its whole client area. It owns the accelerator table, routes
+// commands and builds its caption from the document's title and its own.
+class CFrameWnd : public QWidget, public CCmdTarget
+{
+    Q_OBJECT
+
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Creates the window from the resources with this number, the view inside it, and loads the accelerators.
+    // False when the window could not be created; the caller then deletes the frame.
+    virtual bool LoadFrame(quint32 nIDResource, CCreateContext* pContext);
+
+    CView* GetActiveView() const;
+    void SetActiveView(CView* pView);
+    CDocument* GetActiveDocument() const;
+
+    // Every view gets its initial update, the caption follows the document, and the frame is shown.
+    void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible);
+    virtual void OnUpdateFrameTitle(bool bAddToTitle);
+    // Text for the message line; this frame has none, so the text is shown nowhere.
+    virtual void SetMessageText(const QString& strText);
+
+    // A command as the user or another program gives it: the state is asked first when the source asks for
+    // it, then the route runs it; a failure is reported as the user sees it. True when a handler ran.
+    bool OnCommand(quint32 nID, ECommandSource source);
+
+    // The active view, its document, the document's template, this frame, and last the application.
+    bool OnCmdMsg(quint32 nID, CCmdUI* pCmdUI) override;
+
+    // Hides the window, then destroys it with its view.
+    void DestroyWindow();
+
+    QString GetTitle() const { return m_strTitle; }
+    const CAcceleratorTable& GetAccelerators() const { return m_accelerators; }
+
+protected:
+    virtual bool PreCreateWindow(CREATESTRUCT& cs);
+    virtual int OnCreate(CCreateContext* pContext);
+    // Makes the view of the creation context as the frame's pane.
+    bool CreateView(CCreateContext* pContext);
+    void RecalcLayout();
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+
+    QString m_strTitle;
+
+private:
+    void ActivateFrame();
+    void RegisterCommandBus();
+
+    CAcceleratorTable m_accelerators;
+    QPointer<CView> m_pViewActive;
+    bool m_bAddDocumentTitle = true;
+    bool m_bShownOnce = false;
+    CFrameCommandBus* m_pCommandBus = nullptr;
+};

@@ -1,0 +1,17 @@
+#include "framework/cpopupbrowserwindow.h"
+
+#include "framework/colecontrolsite.h"
+
+CPopupBrowserWindow::CPopupBrowserWindow(QWebEngineProfile* pProfile, QWidget* pOwner)
+    : QWebEngineView(pOwner)
+    , m_pSite(new COleControlSite(pProfile, this))
+{
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setPage(m_pSite);
+    if (pOwner)
+        resize(pOwner->size() * 3 / 4);
+    connect(m_pSite, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
+    // window.close() from the page closes the window.
+    connect(m_pSite, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWebEngineView>
+
+class COleControlSite;
+class QWebEngineProfile;
+
+// A window that a page opened: nothing but the engine, captioned with its page's title. It belongs to the
+// window it was opened from and closes with it.
+class CPopupBrowserWindow : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    CPopupBrowserWindow(QWebEngineProfile* pProfile, QWidget* pOwner);
+    COleControlSite* GetSite() const { return m_pSite; }
+
+private:
+    COleControlSite* m_pSite;
+};

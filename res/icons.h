@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The icon group with this number; a null icon when the program has none.
+QIcon AfxLoadIcon(quint32 nID);

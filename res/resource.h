@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's own resource and command identifiers.
+
+#include <QtGlobal>
+
+inline constexpr quint32 IDR_MAINFRAME = 128;
+inline constexpr quint32 IDD_ABOUTBOX = 100;
+inline constexpr quint32 IDD_ADDRESS = 130;
+inline constexpr quint32 IDP_SOCKETS_INIT_FAILED = 104;
+
+inline constexpr quint32 ID_NAVIGATE = 32771;
+inline constexpr quint32 ID_GO_FORWARD = 32772;
+inline constexpr quint32 ID_GO_BACK = 32773;
+inline constexpr quint32 ID_GO_HOME = 32774;
+inline constexpr quint32 ID_VIEW_STOP = 32775;
+inline constexpr quint32 ID_VIEW_REFRESH = 32776;
