@@ -35,11 +35,8 @@ CFrameWnd::CFrameWnd()
 CFrameWnd::~CFrameWnd()
 {
     CWinApp* pApp = AfxGetApp();
-    if (pApp && pApp->GetMainWnd() == this) {
-        pApp->SetMainWnd(nullptr);
-        // The end of the main window is the end of the run.
-        QCoreApplication::exit(0);
-    }
+    if (pApp && pApp->GetMainWnd() == this)
+        pApp->OnMainWndDestroyed();
 }
 
 bool CFrameWnd::LoadFrame(quint32 nIDResource, CCreateContext* pContext)

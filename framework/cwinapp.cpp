@@ -59,7 +59,9 @@ int CWinApp::Run()
 {
     // Destroying the main window is what ends the loop; other windows closing never does.
     qApp->setQuitOnLastWindowClosed(false);
+    m_bRunning = true;
     const int nLoopResult = QApplication::exec();
+    m_bRunning = false;
     if (m_nExitCode == 0)
         m_nExitCode = nLoopResult;
     return ExitInstance();
@@ -78,6 +80,14 @@ CFrameWnd* CWinApp::GetMainWnd() const
 void CWinApp::SetMainWnd(CFrameWnd* pFrame)
 {
     m_pMainWnd = pFrame;
+}
+
+void CWinApp::OnMainWndDestroyed()
+{
+    m_pMainWnd = nullptr;
+    // Asking the toolkit to quit outside its loop would end every later modal loop at once.
+    if (m_bRunning)
+        QCoreApplication::exit(0);
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& cmdInfo) const

@@ -38,6 +38,8 @@ public:
 
     CFrameWnd* GetMainWnd() const;
     void SetMainWnd(CFrameWnd* pFrame);
+    // The end of the main window is the end of the run: the message loop ends with code 0.
+    void OnMainWndDestroyed();
 
     void ParseCommandLine(CCommandLineInfo& cmdInfo) const;
     bool ProcessShellCommand(CCommandLineInfo& cmdInfo);
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     QPointer<CFrameWnd> m_pMainWnd;
     int m_nExitCode = 0;
+    bool m_bRunning = false;
 };
 
 CWinApp* AfxGetApp();

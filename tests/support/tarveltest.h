@@ -1,0 +1,132 @@
+#pragma once
+
+// Small synchronous helpers for tests of the shell: run the real application in the test's process, wait for
+// the engine, answer modal dialogs.
+
+#include "app/ctarvelapp.h"
+#include "browser/ctarvelview.h"
+#include "framework/colecontrolsite.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace TarvelTest {
+
+inline QHostAddress HomeServer()
+{
+    return QHostAddress(QStringLiteral(TARVEL_HOME_SERVER));
+}
+
+// Spins the event loop until the predicate holds or the time is up; returns the predicate's last value.
+inline bool WaitFor(const std::function<bool()>& predicate, int nTimeoutMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > nTimeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+inline QVariant EvaluateJavaScriptSync(
+    QWebEnginePage* pPage, const QString& strScript, int nTimeoutMs = 10000)
+{
+    QVariant result;
+    bool bDone = false;
+    pPage->runJavaScript(strScript, [&](const QVariant& value) {
+        result = value;
+        bDone = true;
+    });
+    WaitFor([&] { return bDone; }, nTimeoutMs);
+    return result;
+}
+
+// Calls fn on the next modal window that appears (a message box, a dialog) from inside its own loop.
+class CModalWatcher : public QObject
+{
+public:
+    explicit CModalWatcher(std::function<void(QWidget*)> fn)
+        : m_fn(std::move(fn))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (!pModal || !pModal->isVisible() || !m_fn)
+                return;
+            auto fn = std::move(m_fn);
+            m_fn = nullptr;
+            m_bSeen = true;
+            fn(pModal);
+        });
+        m_timer.start(20);
+    }
+    bool Seen() const { return m_bSeen; }
+
+private:
+    QTimer m_timer;
+    std::function<void(QWidget*)> m_fn;
+    bool m_bSeen = false;
+};
+
+// The real application, started as the program starts it, in this process.
+class CRunningApp
+{
+public:
+    CRunningApp()
+        : m_pApp(std::make_unique<CTarvelAPP>())
+    {
+        m_pApp->InitApplication({QStringLiteral("tarvel")});
+    }
+    ~CRunningApp() { Close(); }
+
+    bool Start() { return m_pApp->InitInstance(); }
+    CTarvelAPP& App() { return *m_pApp; }
+    CFrameWnd* Frame() const { return m_pApp->GetMainWnd(); }
+    CTarvelView* View() const
+    {
+        return Frame() ? static_cast<CTarvelView*>(Frame()->GetActiveView()) : nullptr;
+    }
+    COleControlSite* Page() const { return View() ? View()->GetControlSite() : nullptr; }
+    // The widget inside the engine that takes the keys, once the engine has made it.
+    QWidget* EngineFocusWidget() const
+    {
+        return View() && View()->GetBrowserWindow() ? View()->GetBrowserWindow()->focusProxy() : nullptr;
+    }
+    bool Command(quint32 nID, ECommandSource source = ECommandSource::External)
+    {
+        return Frame()->OnCommand(nID, source);
+    }
+    // Waits until the page has finished a load whose address ends with this path.
+    bool WaitForPage(const QString& strPath, int nTimeoutMs = 15000)
+    {
+        return WaitFor(
+            [&] {
+                return Page() && Page()->url().path() == strPath
+                    && EvaluateJavaScriptSync(Page(), QStringLiteral("document.readyState")).toString()
+                    == QStringLiteral("complete");
+            },
+            nTimeoutMs);
+    }
+    void Close()
+    {
+        if (QPointer<CFrameWnd> pFrame = Frame()) {
+            delete pFrame.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    std::unique_ptr<CTarvelAPP> m_pApp;
+};
+
+} // namespace TarvelTest
