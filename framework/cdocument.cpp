@@ -8,6 +8,9 @@
 
 CDocument::~CDocument()
 {
+    // Views that outlive the document (their frame goes on the next turn of the loop) must not reach back.
+    for (CView* pView : std::as_const(m_viewList))
+        pView->m_pDocument = nullptr;
     if (m_pDocTemplate)
         m_pDocTemplate->RemoveDocument(this);
 }

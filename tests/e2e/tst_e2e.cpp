@@ -1,0 +1,172 @@
+// The built program as a user starts it: its own home folders, real X key events from xdotool, a command over
+// the session bus, the caption read from the X server, and the fixture server's log. Two runs on the same
+// home show that the engine's cookies outlive the process.
+
+#include "cfixtureserver.h"
+#include "framework/afxres.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kStartPage = R"(<!doctype html><html><head><title>e2e</title></head><body>
+<input id="field" autofocus>
+<script>
+fetch('/__beacon/cookie?' + encodeURIComponent(document.cookie));
+if (!document.cookie.includes('login=')) document.cookie = 'login=alice; max-age=86400; path=/';
+addEventListener('keydown', e => {
+  if (!['Control', 'Shift', 'Alt', 'Meta'].includes(e.key)) fetch('/__beacon/key?' + encodeURIComponent(e.key));
+}, true);
+</script></body></html>)";
+
+QString RunTool(const QString& strProgram, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(strProgram, arguments);
+    if (!process.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class tst_E2E : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void userSession();
+
+private:
+    QStringList Beacons(const QString& strName) const;
+    bool StartTarvel(QProcess& process);
+    QString WindowOf(qint64 nPid);
+    void SendCommand(qint64 nPid, quint32 nID);
+
+    CFixtureServer m_server;
+    QTemporaryDir m_home;
+};
+
+void tst_E2E::initTestCase()
+{
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the end-to-end test needs a session bus");
+    QVERIFY(QFileInfo(QStringLiteral(TARVEL_EXECUTABLE)).isExecutable());
+    QVERIFY(m_home.isValid());
+    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
+        qPrintable(m_server.errorString()));
+    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+}
+
+QStringList tst_E2E::Beacons(const QString& strName) const
+{
+    QStringList values;
+    for (const CFixtureServer::Request& request : m_server.requests()) {
+        if (request.path == QStringLiteral("/__beacon/") + strName)
+            values << QUrl::fromPercentEncoding(request.query.toUtf8());
+    }
+    return values;
+}
+
+bool tst_E2E::StartTarvel(QProcess& process)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(TARVEL_EXECUTABLE), {});
+    return process.waitForStarted();
+}
+
+QString tst_E2E::WindowOf(qint64 nPid)
+{
+    QString strWindow;
+    (void)QTest::qWaitFor(
+        [&] {
+            strWindow = RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(nPid), QStringLiteral("--name"), QStringLiteral("Tarvel")})
+                            .section(QLatin1Char('\n'), 0, 0);
+            return !strWindow.isEmpty();
+        },
+        20000);
+    return strWindow;
+}
+
+void tst_E2E::SendCommand(qint64 nPid, quint32 nID)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.tarvel.Tarvel.instance%1").arg(nPid), QStringLiteral("/MainFrame"),
+        QStringLiteral("org.tarvel.Tarvel.Frame"), QStringLiteral("Command"));
+    call << nID;
+    QDBusMessage reply;
+    (void)QTest::qWaitFor(
+        [&] {
+            reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+            return reply.type() == QDBusMessage::ReplyMessage;
+        },
+        20000);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+}
+
+void tst_E2E::userSession()
+{
+    // First run: the start page in a window captioned for the untitled document.
+    QProcess first;
+    QVERIFY(StartTarvel(first));
+    QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 1, 30000);
+    QVERIFY(!Beacons(QStringLiteral("cookie")).constFirst().contains(QStringLiteral("login=")));
+    const QString strWindow = WindowOf(first.processId());
+    QVERIFY(!strWindow.isEmpty());
+    QCOMPARE(RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow}),
+        QStringLiteral("无标题 - Tarvel"));
+
+    // Real key events: a letter reaches the page, Ctrl+N never does and loads the start page anew.
+    // The engine makes its input widget a moment after the first paint: until a key arrives, focus and
+    // press again.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWindow});
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("a")});
+            QTest::qWait(1000);
+            return !Beacons(QStringLiteral("key")).isEmpty();
+        },
+        30000));
+    const QStringList lettersSeen = Beacons(QStringLiteral("key"));
+    QCOMPARE(lettersSeen, QStringList(lettersSeen.size(), QStringLiteral("a")));
+    const int nStartLoads = m_server.requestCount(QStringLiteral("/w11"));
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+n")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11")), nStartLoads + 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 2, 15000);
+    QCOMPARE(Beacons(QStringLiteral("key")), lettersSeen);
+    QCOMPARE(RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow}),
+        QStringLiteral("无标题 - Tarvel"));
+
+    // Exit from another program over the bus: no question, exit code 0.
+    SendCommand(first.processId(), ID_APP_EXIT);
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+
+    // Second run on the same home: the cookie that the page set is still there.
+    m_server.clearLog();
+    QProcess second;
+    QVERIFY(StartTarvel(second));
+    QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 1, 30000);
+    QVERIFY2(Beacons(QStringLiteral("cookie")).constFirst().contains(QStringLiteral("login=alice")),
+        qPrintable(Beacons(QStringLiteral("cookie")).constFirst()));
+    SendCommand(second.processId(), ID_APP_EXIT);
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+}
+
+QTEST_MAIN(tst_E2E)
+#include "tst_e2e.moc"

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+
+#include <memory>
+#include <unordered_map>
+
+class QTcpSocket;
+
+// A small HTTP/1.1 server for tests and for the demo web application. It runs in the event loop of the
+// thread that owns it, so a test can serve pages to Qt WebEngine (another process) and inspect what was
+// asked for without locks. Every response carries "Connection: close", so each request has a connection
+// of its own and no client can get out of step, and "Cache-Control: no-store", so that reloads really
+// reach the server.
+class CFixtureServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QByteArray method;
+        // Percent-decoded, without the query.
+        QString path;
+        // As sent, still percent-encoded; empty when there was none.
+        QString query;
+        // Names in lower case; repeated fields joined with ", ".
+        QMap<QByteArray, QByteArray> headers;
+        QByteArray body;
+        qint64 msecsSinceEpoch = 0;
+    };
+
+    using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+    // Requests below it that no route claims get 204; pages report events there and tests read the log.
+    static constexpr const char* BeaconPrefix = "/__beacon/";
+
+    explicit CFixtureServer(QObject* parent = nullptr);
+    ~CFixtureServer() override;
+
+    // Port 0 picks a free port; port() tells which.
+    bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 7001);
+    bool isListening() const;
+    quint16 port() const;
+    QHostAddress address() const;
+    QString errorString() const;
+    // Stops listening and drops every open connection, hanging and delayed ones included.
+    void close();
+
+    // "/a" serves <root>/a, or <root>/a/index.html when that is a folder. A path with a ".." segment
+    // (percent-encoded or not) gets 404 wherever it would lead, and so does anything whose real location,
+    // symbolic links resolved, is outside the root.
+    void setDocumentRoot(const QString& dir);
+    QString documentRoot() const;
+
+    // Routes match the decoded path exactly, whatever the query, and win over files and the beacon.
+    // A route for a path replaces any earlier route for it. extraHeaders may replace Content-Type and
+    // Cache-Control; Content-Length and Connection stay the server's.
+    void addRoute(const QString& path, const QByteArray& body,
+        const QByteArray& contentType = "text/html; charset=utf-8", int status = 200,
+        const HeaderList& extraHeaders = {});
+    // Reads the request and never answers; the connection stays open until the client leaves or close().
+    void addHangingRoute(const QString& path);
+    // Announces the whole body's length, sends its first half and closes the connection.
+    void addTruncatedRoute(const QString& path, const QByteArray& body);
+    void addDelayedRoute(const QString& path, const QByteArray& body, int delayMs);
+    void removeRoute(const QString& path);
+    void clearRoutes();
+
+    // Well-formed requests only; malformed ones are answered with 400 or 413 and not logged.
+    QList<Request> requests() const;
+    int requestCount(const QString& path) const;
+    void clearLog();
+    // Appends "<msecsSinceEpoch> <METHOD> <path>[?query]" per request and flushes it at once, so that
+    // other processes can follow it. An empty path stops it.
+    void setLogFile(const QString& path);
+
+Q_SIGNALS:
+    void requestReceived(const CFixtureServer::Request& request);
+
+private:
+    struct Route;
+    struct Connection;
+
+    void acceptConnections();
+    void readFromSocket(QTcpSocket* socket);
+    void handleRequest(QTcpSocket* socket);
+    void record(const Request& request);
+    void serveFile(QTcpSocket* socket, const Request& request);
+    void respond(QTcpSocket* socket, const QByteArray& method, int status, const QByteArray& contentType,
+        const QByteArray& body, const HeaderList& extraHeaders = {}, bool truncate = false);
+    void respondError(QTcpSocket* socket, int status);
+    void finishResponse(QTcpSocket* socket);
+    void shutDownWriting(QTcpSocket* socket);
+    void dropConnection(QTcpSocket* socket);
+    Connection* connection(QTcpSocket* socket) const;
+
+    QTcpServer m_server;
+    QString m_documentRoot;
+    QHash<QString, std::shared_ptr<const Route>> m_routes;
+    std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> m_connections;
+    QList<Request> m_requests;
+    QFile m_logFile;
+};
+
+Q_DECLARE_METATYPE(CFixtureServer::Request)
