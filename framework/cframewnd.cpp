@@ -212,10 +212,12 @@ bool CFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 void CFrameWnd::closeEvent(QCloseEvent* pEvent)
 {
-    pEvent->ignore();
     CDocument* pDoc = GetActiveDocument();
-    if (pDoc && !pDoc->CanCloseFrame(this))
+    if (pDoc && !pDoc->CanCloseFrame(this)) {
+        pEvent->ignore();
         return;
+    }
+    pEvent->accept();
     CWinApp* pApp = AfxGetApp();
     if (pApp && pApp->GetMainWnd() == this && pDoc) {
         hide();

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void stopEndsHangingLoad();
     void about_data();
     void about();
+    void exitClosesWithoutQuestion_data();
     void exitClosesWithoutQuestion();
     void engineCannotBeCreated();
     void serverDownAtStart();
@@ -361,12 +362,23 @@ void tst_Shell::about()
     QCOMPARE(StartRequests(), 1);
 }
 
+void tst_Shell::exitClosesWithoutQuestion_data()
+{
+    QTest::addColumn<bool>("byCommand");
+    QTest::addRow("exit command") << true;
+    QTest::addRow("close box") << false;
+}
+
 void tst_Shell::exitClosesWithoutQuestion()
 {
+    QFETCH(bool, byCommand);
     QVERIFY(StartApp());
     QPointer<CFrameWnd> pFrame = m_pRun->Frame();
     CModalWatcher watcher([](QWidget* pModal) { pModal->close(); });
-    QVERIFY(m_pRun->Command(ID_APP_EXIT));
+    if (byCommand)
+        QVERIFY(m_pRun->Command(ID_APP_EXIT));
+    else
+        QVERIFY(pFrame->close());
     QTRY_VERIFY(!pFrame);
     QVERIFY(!watcher.Seen());
     QVERIFY(!m_pRun->App().GetMainWnd());
