@@ -26,7 +26,7 @@ bool CTarvelAPP::InitInstance()
         return false;
 
     GetMainWnd()->show();
-    GetMainWnd()->repaint();
+    GetMainWnd()->update();
     return true;
 }
 
