@@ -5,6 +5,7 @@
 #include "framework/crecentfilelist.h"
 #include "tarveltest.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -43,6 +44,8 @@ private:
 
 void tst_Settings::initTestCase()
 {
+    // The cases delete the settings file: only ever in the home ctest makes for this test.
+    QVERIFY2(QDir::homePath().contains(QLatin1String("/home-")), "run through ctest");
     qputenv("GSETTINGS_BACKEND", "memory");
     QVERIFY(m_documents.isValid());
 }

@@ -162,6 +162,8 @@ private:
 
 void tst_ProfileSettings::initTestCase()
 {
+    // The cases delete settings and recent-document lists: only ever in the home ctest makes for this test.
+    QVERIFY2(QDir::homePath().contains(QLatin1String("/home-")), "run through ctest");
     // The desktop's settings stay in this process, where the test sets the privacy policy.
     qputenv("GSETTINGS_BACKEND", "memory");
     GSettingsSchemaSource* pSource = g_settings_schema_source_get_default();
@@ -195,6 +197,8 @@ void tst_ProfileSettings::fileAfterRun_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QStringList>("adds");
     QTest::addColumn<int>("previewPages");
+    // What the run sets the page count to; -1 leaves it as read.
+    QTest::addColumn<int>("newPreviewPages");
     QTest::addColumn<QByteArray>("after");
 
     const QString a = QStringLiteral("/docs/a.txt"), b = QStringLiteral("/docs/b.txt"),
@@ -203,30 +207,33 @@ void tst_ProfileSettings::fileAfterRun_data()
     const QByteArray fourOld
         = "[Recent%20File%20List]\nFile1=/old/1\nFile2=/old/2\nFile3=/old/3\nFile4=/old/4\n";
 
-    QTest::addRow("first start, nothing opened") << QByteArray() << QStringList() << 0 << QByteArray("");
+    // Also: a page count of 0 is never written.
+    QTest::addRow("first start, nothing opened")
+        << QByteArray() << QStringList() << 0 << -1 << QByteArray("");
     QTest::addRow("five opened, the last four kept")
-        << QByteArray() << QStringList {a, b, c, d, e} << 0
+        << QByteArray() << QStringList {a, b, c, d, e} << 0 << -1
         << QByteArray("[Recent%20File%20List]\nFile1=/docs/e.txt\nFile2=/docs/d.txt\nFile3=/docs/c.txt\n"
                       "File4=/docs/b.txt\n");
     QTest::addRow("earlier list, its third opened again")
-        << fourOld << QStringList {QStringLiteral("/old/3")} << 0
+        << fourOld << QStringList {QStringLiteral("/old/3")} << 0 << -1
         << QByteArray("[Recent%20File%20List]\nFile1=/old/3\nFile2=/old/1\nFile3=/old/2\nFile4=/old/4\n");
     QTest::addRow("earlier list, a new file pushes the last out")
-        << fourOld << QStringList {a} << 0
+        << fourOld << QStringList {a} << 0 << -1
         << QByteArray(
                "[Recent%20File%20List]\nFile1=/docs/a.txt\nFile2=/old/1\nFile3=/old/2\nFile4=/old/3\n");
     QTest::addRow("the section is replaced whole, entries keep their places")
-        << QByteArray("[Recent%20File%20List]\nFile2=/old/2\nFile9=/old/stale\n") << QStringList() << 0
+        << QByteArray("[Recent%20File%20List]\nFile2=/old/2\nFile9=/old/stale\n") << QStringList() << 0 << -1
         << QByteArray("[Recent%20File%20List]\nFile2=/old/2\n");
     QTest::addRow("a section without entries goes")
-        << QByteArray("[Recent%20File%20List]\nFile9=/old/stale\n") << QStringList() << 0 << QByteArray("");
+        << QByteArray("[Recent%20File%20List]\nFile9=/old/stale\n") << QStringList() << 0 << -1
+        << QByteArray("");
     QTest::addRow("other sections kept")
-        << QByteArray("[Other]\nkeep=yes\n") << QStringList {a} << 0
+        << QByteArray("[Other]\nkeep=yes\n") << QStringList {a} << 0 << -1
         << QByteArray("[Other]\nkeep=yes\n\n[Recent%20File%20List]\nFile1=/docs/a.txt\n");
     QTest::addRow("preview pages carried") << QByteArray("[Settings]\nPreviewPages=7\n") << QStringList() << 7
-                                           << QByteArray("[Settings]\nPreviewPages=7\n");
-    QTest::addRow("preview pages of 0 not written")
-        << QByteArray() << QStringList {a} << 0 << QByteArray("[Recent%20File%20List]\nFile1=/docs/a.txt\n");
+                                           << -1 << QByteArray("[Settings]\nPreviewPages=7\n");
+    QTest::addRow("preview pages set during the run")
+        << QByteArray() << QStringList() << 0 << 12 << QByteArray("[Settings]\nPreviewPages=12\n");
 }
 
 void tst_ProfileSettings::fileAfterRun()
@@ -234,6 +241,7 @@ void tst_ProfileSettings::fileAfterRun()
     QFETCH(QByteArray, before);
     QFETCH(QStringList, adds);
     QFETCH(int, previewPages);
+    QFETCH(int, newPreviewPages);
     QFETCH(QByteArray, after);
 
     WriteFile(SettingsFile(), before);
@@ -243,6 +251,8 @@ void tst_ProfileSettings::fileAfterRun()
     QCOMPARE(pApp->m_nNumPreviewPages, previewPages);
     for (const QString& strPath : adds)
         pApp->AddToRecentFileList(strPath);
+    if (newPreviewPages >= 0)
+        pApp->m_nNumPreviewPages = newPreviewPages;
     QCOMPARE(pApp->ExitInstance(), 0);
     QVERIFY(QFileInfo(SettingsFile()).isFile());
     QCOMPARE(ReadFile(SettingsFile()), after);
