@@ -17,6 +17,9 @@ bool CTarvelAPP::InitInstance()
 {
     // The socket layer needs no start-up on this platform, so that step is left out.
 
+    SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+    LoadStdProfileSettings(4);
+
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RuntimeClass<CDocument, CTarvelDoc>(),
         RuntimeClass<CFrameWnd, CMainFrame>(), RuntimeClass<CView, CTarvelView>()));
 

@@ -3,6 +3,7 @@
 #include "framework/cframewnd.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cview.h"
+#include "framework/cwinapp.h"
 
 #include <QFileInfo>
 
@@ -23,9 +24,10 @@ void CDocument::SetTitle(const QString& strTitle)
 
 void CDocument::SetPathName(const QString& strPathName, bool bAddToMRU)
 {
-    Q_UNUSED(bAddToMRU);
     m_strPathName = QFileInfo(strPathName).absoluteFilePath();
     SetTitle(QFileInfo(m_strPathName).fileName());
+    if (bAddToMRU && AfxGetApp())
+        AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
 
 void CDocument::AddView(CView* pView)

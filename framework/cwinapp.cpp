@@ -2,8 +2,12 @@
 
 #include "framework/afxres.h"
 #include "framework/ccommandlineinfo.h"
+#include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
 #include "framework/cframewnd.h"
+#include "framework/crecentdocspolicy.h"
+#include "framework/crecentfilelist.h"
+#include "framework/csettingsstore.h"
 #include "framework/csingledoctemplate.h"
 #include "res/stringtable.h"
 
@@ -12,6 +16,11 @@
 
 namespace {
 CWinApp* g_pApp = nullptr;
+
+const QString kRecentFileSection = QStringLiteral("Recent File List");
+const QString kRecentFileEntry = QStringLiteral("File%1");
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kPreviewPagesEntry = QStringLiteral("PreviewPages");
 } // namespace
 
 BEGIN_COMMAND_MAP(CWinApp, CCmdTarget, Command<&CWinApp::OnAppExit>(ID_APP_EXIT), )
@@ -43,6 +52,55 @@ void CWinApp::InitApplication(const QStringList& arguments)
     m_strAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     if (m_strAppName.isEmpty() && !arguments.isEmpty())
         m_strAppName = QFileInfo(arguments.first()).completeBaseName();
+    m_bRecentDocsHistoryAllowed = CRecentDocsPolicy::IsHistoryAllowed();
+}
+
+void CWinApp::SetRegistryKey(const QString& strRegistryKey)
+{
+    m_strRegistryKey = strRegistryKey;
+    m_strProfileName = m_strAppName;
+}
+
+void CWinApp::LoadStdProfileSettings(int nMaxMRU)
+{
+    if (m_strRegistryKey.isEmpty())
+        return;
+    m_pSettings = std::make_unique<CSettingsStore>(m_strRegistryKey, m_strProfileName);
+    m_pRecentFileList.reset();
+    if (m_bRecentDocsHistoryAllowed && nMaxMRU > 0) {
+        m_pRecentFileList = std::make_unique<CRecentFileList>(kRecentFileSection, kRecentFileEntry, nMaxMRU);
+        m_pRecentFileList->ReadList(*m_pSettings);
+    }
+    m_nNumPreviewPages = m_pSettings->GetProfileInt(kSettingsSection, kPreviewPagesEntry, 0);
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    // A run that ended before its settings were read has nothing of its own to write.
+    if (!m_pSettings)
+        return;
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList(*m_pSettings);
+    if (m_nNumPreviewPages != 0)
+        m_pSettings->WriteProfileInt(kSettingsSection, kPreviewPagesEntry, m_nNumPreviewPages);
+    // A failed write is not reported: the run ends normally either way.
+    m_pSettings->Flush();
+}
+
+void CWinApp::AddToRecentFileList(const QString& strPathName)
+{
+    if (!m_pRecentFileList)
+        return;
+    const QString strFullPath = m_pRecentFileList->Add(strPathName);
+    if (!strFullPath.isEmpty())
+        CDesktopRecentDocs::Add(strFullPath, m_strAppName);
+}
+
+bool CWinApp::Unregister()
+{
+    if (!m_strRegistryKey.isEmpty())
+        CSettingsStore::RemoveAll(m_strRegistryKey, m_strProfileName);
+    return true;
 }
 
 bool CWinApp::InitInstance()
@@ -52,6 +110,11 @@ bool CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    if (!m_bSaveSettingsVeto)
+        SaveStdProfileSettings();
+    // Done with for this run; the global application object would otherwise keep the store until after the
+    // toolkit's own statics are gone.
+    m_pSettings.reset();
     return m_nExitCode;
 }
 

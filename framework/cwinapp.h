@@ -11,6 +11,8 @@
 
 class CCommandLineInfo;
 class CDocument;
+class CRecentFileList;
+class CSettingsStore;
 class CSingleDocTemplate;
 
 // The application: start-up, the end of the run, and the commands that end the command route. Exactly one
@@ -25,13 +27,31 @@ public:
 
     // Start-up; false ends the run at once.
     virtual bool InitInstance();
-    // The end of the run; its result is the process's exit code.
+    // The end of the run: saves the settings unless that is vetoed; its result is the process's exit code.
     virtual int ExitInstance();
     // Runs the message loop until the main window is gone, then the end of the run.
     int Run();
 
-    // Sets the title from the string table, else from the executable's name, and keeps the arguments.
+    // Sets the title from the string table, else from the executable's name, keeps the arguments and reads
+    // the desktop's policy on a history of recent documents.
     void InitApplication(const QStringList& arguments);
+
+    // The per-user settings are kept under this key, in the application's own place named by its title.
+    void SetRegistryKey(const QString& strRegistryKey);
+    // Reads the settings once for the run: the recent-file list of nMaxMRU entries, unless the desktop's
+    // policy forbids a history of recent documents, and the preview page count.
+    void LoadStdProfileSettings(int nMaxMRU = 4);
+    // Writes them back: the recent-file list whole, and the preview page count unless it is 0.
+    void SaveStdProfileSettings();
+    // Records a document opened or saved, in the recent-file list and in the desktop's list of recent
+    // documents; does nothing when there is no recent-file list.
+    virtual void AddToRecentFileList(const QString& strPathName);
+    // Null when the policy forbids it or the settings were never loaded.
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+    // Removes the application's settings; reports success whatever the deletions achieved.
+    bool Unregister();
+    // While set, the end of the run writes no settings.
+    void SetSaveSettingsVeto(bool bVeto) { m_bSaveSettingsVeto = bVeto; }
 
     void AddDocTemplate(CSingleDocTemplate* pTemplate);
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
@@ -51,6 +71,11 @@ public:
     // The application title: the caption of every message box.
     QString m_strAppName;
     QStringList m_arguments;
+    // The settings' key and the application's name below it, a copy of the title.
+    QString m_strRegistryKey;
+    QString m_strProfileName;
+    // Carried from run to run for a print preview the program does not have.
+    int m_nNumPreviewPages = 0;
 
     void OnFileNew();
     void OnAppExit();
@@ -62,8 +87,12 @@ public:
 private:
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     QPointer<CFrameWnd> m_pMainWnd;
+    std::unique_ptr<CSettingsStore> m_pSettings;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
     int m_nExitCode = 0;
     bool m_bRunning = false;
+    bool m_bRecentDocsHistoryAllowed = true;
+    bool m_bSaveSettingsVeto = false;
 };
 
 CWinApp* AfxGetApp();
