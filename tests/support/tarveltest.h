@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -39,12 +40,14 @@ inline bool WaitFor(const std::function<bool()>& predicate, int nTimeoutMs = 150
     return true;
 }
 
-inline QVariant EvaluateJavaScriptSync(
-    QWebEnginePage* pPage, const QString& strScript, int nTimeoutMs = 10000)
+// The main world is the page's own; an isolated world sees the same document and runs even while the page's
+// scripts are stopped.
+inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& strScript,
+    int nTimeoutMs = 10000, quint32 nWorldId = QWebEngineScript::MainWorld)
 {
     QVariant result;
     bool bDone = false;
-    pPage->runJavaScript(strScript, [&](const QVariant& value) {
+    pPage->runJavaScript(strScript, nWorldId, [&](const QVariant& value) {
         result = value;
         bDone = true;
     });
@@ -112,7 +115,9 @@ public:
         return WaitFor(
             [&] {
                 return Page() && Page()->url().path() == strPath
-                    && EvaluateJavaScriptSync(Page(), QStringLiteral("document.readyState")).toString()
+                    && EvaluateJavaScriptSync(Page(), QStringLiteral("document.readyState"), 10000,
+                           QWebEngineScript::ApplicationWorld)
+                           .toString()
                     == QStringLiteral("complete");
             },
             nTimeoutMs);
