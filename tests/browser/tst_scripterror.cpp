@@ -68,7 +68,6 @@ private:
     {
         return m_server.requestCount(QStringLiteral("/__beacon/") + strBeacon);
     }
-    // Waits until the beacon has been quiet for ten of its periods, then sees it stay quiet for twenty more.
     bool StaysQuiet(const QString& strBeacon);
     bool KeepsGoing(const QString& strBeacon);
     void ClickTopLeft(int nY = 50);
@@ -118,18 +117,7 @@ bool tst_ScriptError::Load(const QString& strPath)
 
 bool tst_ScriptError::StaysQuiet(const QString& strBeacon)
 {
-    int nLast = Count(strBeacon);
-    QElapsedTimer quiet;
-    quiet.start();
-    const bool bQuiet = WaitFor([&] {
-        if (Count(strBeacon) != nLast) {
-            nLast = Count(strBeacon);
-            quiet.restart();
-        }
-        return quiet.elapsed() > 500;
-    });
-    QTest::qWait(1000);
-    return bQuiet && Count(strBeacon) == nLast;
+    return CountComesToRest([&] { return Count(strBeacon); });
 }
 
 bool tst_ScriptError::KeepsGoing(const QString& strBeacon)

@@ -40,6 +40,24 @@ inline bool WaitFor(const std::function<bool()>& predicate, int nTimeoutMs = 150
     return true;
 }
 
+// For something that a page does over and over (a counter, a beacon in the server's log): waits until the
+// count has stood still for nQuietMs, then sees it stand still for twice as long.
+inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 500)
+{
+    int nLast = count();
+    QElapsedTimer quiet;
+    quiet.start();
+    const bool bQuiet = WaitFor([&] {
+        if (count() != nLast) {
+            nLast = count();
+            quiet.restart();
+        }
+        return quiet.elapsed() > nQuietMs;
+    });
+    QTest::qWait(2 * nQuietMs);
+    return bQuiet && count() == nLast;
+}
+
 // The main world is the page's own; an isolated world sees the same document and runs even while the page's
 // scripts are stopped.
 inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& strScript,
