@@ -62,8 +62,6 @@ private Q_SLOTS:
     void stoppedPageFailingWhileLeftDoesNotStopNextPage();
 
 private:
-    bool StartApp();
-    bool Load(const QString& strPath);
     int Count(const QString& strBeacon) const
     {
         return m_server.requestCount(QStringLiteral("/__beacon/") + strBeacon);
@@ -98,21 +96,6 @@ void tst_ScriptError::init()
 void tst_ScriptError::cleanup()
 {
     m_pRun.reset();
-}
-
-bool tst_ScriptError::StartApp()
-{
-    if (!m_pRun->Start() || !m_pRun->WaitForPage(QStringLiteral("/w11")))
-        return false;
-    m_pRun->Frame()->activateWindow();
-    return QTest::qWaitForWindowActive(m_pRun->Frame())
-        && WaitFor([&] { return m_pRun->EngineFocusWidget(); });
-}
-
-bool tst_ScriptError::Load(const QString& strPath)
-{
-    m_pRun->Page()->load(QUrl(QStringLiteral("http://" TARVEL_HOME_SERVER ":7001") + strPath));
-    return m_pRun->WaitForPage(strPath);
 }
 
 bool tst_ScriptError::StaysQuiet(const QString& strBeacon)
@@ -202,8 +185,8 @@ void tst_ScriptError::errorStopsPageScripts()
 
     body.replace("@PORT@", QByteArray::number(m_otherOrigin.port()));
     m_server.addRoute(QStringLiteral("/w11/page"), Page(body));
-    QVERIFY(StartApp());
-    QVERIFY(Load(QStringLiteral("/w11/page")));
+    QVERIFY(m_pRun->StartShown());
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/page")));
     QTRY_VERIFY(Count(QStringLiteral("tick")) > 0);
     if (click)
         ClickTopLeft();
@@ -236,8 +219,8 @@ xhr.send();
 requestAnimationFrame(function frame() { report('frame'); requestAnimationFrame(frame); });
 setTimeout(() => { throw new Error('stop'); }, 300);
 </script>)"));
-    QVERIFY(StartApp());
-    QVERIFY(Load(QStringLiteral("/w11/page")));
+    QVERIFY(m_pRun->StartShown());
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/page")));
     QVERIFY(StaysQuiet(QStringLiteral("tick")));
     QVERIFY(StaysQuiet(QStringLiteral("frame")));
     QCOMPARE(m_server.requestCount(QStringLiteral("/w11/slow-fetch")), 1);
@@ -250,7 +233,7 @@ setTimeout(() => { throw new Error('stop'); }, 300);
 
 void tst_ScriptError::nextNavigationRunsScriptsAgain()
 {
-    QVERIFY(StartApp());
+    QVERIFY(m_pRun->StartShown());
     QVERIFY(KeepsGoing(QStringLiteral("start-tick")));
     ClickTopLeft();
     QVERIFY(StaysQuiet(QStringLiteral("start-tick")));
@@ -270,7 +253,7 @@ void tst_ScriptError::nextNavigationRunsScriptsAgain()
 
 void tst_ScriptError::linkFollowedFromStoppedPageRunsScripts()
 {
-    QVERIFY(StartApp());
+    QVERIFY(m_pRun->StartShown());
     ClickTopLeft();
     QVERIFY(StaysQuiet(QStringLiteral("start-tick")));
     // Links need no script of the page.
@@ -297,7 +280,7 @@ void tst_ScriptError::navigationWithoutNewDocumentKeepsPageStopped()
     m_server.addRoute(QStringLiteral("/w11/download"), "data", "application/octet-stream", 200,
         {{"Content-Disposition", "attachment; filename=data.bin"}});
     m_server.addHangingRoute(QStringLiteral("/w11/hang"));
-    QVERIFY(StartApp());
+    QVERIFY(m_pRun->StartShown());
     ClickTopLeft();
     QVERIFY(StaysQuiet(QStringLiteral("start-tick")));
 
@@ -316,8 +299,8 @@ void tst_ScriptError::stoppedPageFailingWhileLeftDoesNotStopNextPage()
     m_server.addRoute(QStringLiteral("/w11/page"),
         Page("<script>setInterval(() => { navigator.sendBeacon('/__beacon/failing'); notDefined(); }, "
              "20);</script>"));
-    QVERIFY(StartApp());
-    QVERIFY(Load(QStringLiteral("/w11/page")));
+    QVERIFY(m_pRun->StartShown());
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/page")));
     QVERIFY(StaysQuiet(QStringLiteral("failing")));
 
     // While the next page is on its way, the stopped one runs again for a while and fails again.

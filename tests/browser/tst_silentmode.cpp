@@ -99,8 +99,6 @@ private Q_SLOTS:
     void deadPageProcess();
 
 private:
-    bool StartApp();
-    bool Load(const QString& strPath);
     void ClickTopLeft(QWidget* pWidget = nullptr);
     QString Reported(const QString& strName) const;
     bool NothingPoppedUp() const
@@ -130,21 +128,6 @@ void tst_SilentMode::cleanup()
     m_pRun.reset();
 }
 
-bool tst_SilentMode::StartApp()
-{
-    if (!m_pRun->Start() || !m_pRun->WaitForPage(QStringLiteral("/w11")))
-        return false;
-    m_pRun->Frame()->activateWindow();
-    return QTest::qWaitForWindowActive(m_pRun->Frame())
-        && WaitFor([&] { return m_pRun->EngineFocusWidget(); });
-}
-
-bool tst_SilentMode::Load(const QString& strPath)
-{
-    m_pRun->Page()->load(QUrl(kHome + strPath));
-    return m_pRun->WaitForPage(strPath);
-}
-
 void tst_SilentMode::ClickTopLeft(QWidget* pWidget)
 {
     QTest::mouseClick(pWidget ? pWidget : m_pRun->EngineFocusWidget(), Qt::LeftButton, {}, QPoint(100, 50));
@@ -172,8 +155,8 @@ void tst_SilentMode::leavingPageAsksNothing()
         Page("<p>unsaved work</p>",
             "addEventListener('beforeunload', e => { report('asked'); e.preventDefault(); "
             "e.returnValue = 'Leave?'; });"));
-    QVERIFY(StartApp());
-    QVERIFY(Load(QStringLiteral("/w11/keep")));
+    QVERIFY(m_pRun->StartShown());
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/keep")));
     // The engine asks only for pages that the user has worked in.
     ClickTopLeft();
     QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_N, Qt::ControlModifier);
@@ -187,8 +170,8 @@ void tst_SilentMode::printRequestShowsNothing()
     m_server.addRoute(QStringLiteral("/w11/print"),
         Page("<button style='width:200px;height:100px'>print</button>",
             "document.querySelector('button').onclick = () => { window.print(); report('printed'); };"));
-    QVERIFY(StartApp());
-    QVERIFY(Load(QStringLiteral("/w11/print")));
+    QVERIFY(m_pRun->StartShown());
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/print")));
     QSignalSpy printRequested(m_pRun->Page(), &QWebEnginePage::printRequested);
     ClickTopLeft();
     QTRY_COMPARE(m_server.requestCount(QStringLiteral("/__beacon/printed")), 1);
@@ -201,7 +184,7 @@ void tst_SilentMode::certificateErrorRefused()
 {
     CSelfSignedServer tlsServer;
     QVERIFY(tlsServer.listen(HomeServer(), 0));
-    QVERIFY(StartApp());
+    QVERIFY(m_pRun->StartShown());
     QSignalSpy certificateErrors(m_pRun->Page(), &QWebEnginePage::certificateError);
     QSignalSpy finished(m_pRun->Page(), &QWebEnginePage::loadFinished);
     m_pRun->Page()->load(
@@ -225,9 +208,9 @@ void tst_SilentMode::permissionRequestsRefused()
             "Notification.requestPermission().then(answer => report('notifications', answer));\n"
             "navigator.geolocation.getCurrentPosition(() => report('location', 'granted'), "
             "error => report('location', error.code === error.PERMISSION_DENIED ? 'denied' : error.code));"));
-    QVERIFY(StartApp());
+    QVERIFY(m_pRun->StartShown());
     QSignalSpy requested(m_pRun->Page(), &QWebEnginePage::featurePermissionRequested);
-    QVERIFY(Load(QStringLiteral("/w11/ask")));
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/ask")));
     QCOMPARE(Reported(QStringLiteral("notifications")), QStringLiteral("denied"));
     QCOMPARE(Reported(QStringLiteral("location")), QStringLiteral("denied"));
     QCOMPARE(requested.size(), 2);
@@ -238,7 +221,7 @@ void tst_SilentMode::loginRequestCancelled()
 {
     m_server.addRoute(QStringLiteral("/w11/login"), "<p>no entry</p>", "text/html", 401,
         {{"WWW-Authenticate", "Basic realm=\"w11\""}});
-    QVERIFY(StartApp());
+    QVERIFY(m_pRun->StartShown());
     QSignalSpy finished(m_pRun->Page(), &QWebEnginePage::loadFinished);
     m_pRun->Page()->load(QUrl(kHome + QStringLiteral("/w11/login")));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
@@ -253,8 +236,8 @@ void tst_SilentMode::fileChooserStillOpens()
 {
     m_server.addRoute(
         QStringLiteral("/w11/upload"), Page("<input type=file style='width:200px;height:100px'>", {}));
-    QVERIFY(StartApp());
-    QVERIFY(Load(QStringLiteral("/w11/upload")));
+    QVERIFY(m_pRun->StartShown());
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/upload")));
     bool bFileDialog = false;
     CModalWatcher watcher([&](QWidget* pModal) {
         bFileDialog = qobject_cast<QFileDialog*>(pModal);
@@ -284,7 +267,7 @@ void tst_SilentMode::popupOpensAnswersAndCloses()
         "setInterval(() => navigator.sendBeacon('/__beacon/popup-tick'), 50);"
         "alert('from the pop-up'); navigator.sendBeacon('/__beacon/popup-alerted');"
             + script + "</script></body></html>");
-    QVERIFY(StartApp());
+    QVERIFY(m_pRun->StartShown());
     ClickTopLeft();
     QPointer<CPopupBrowserWindow> pPopup;
     QVERIFY(WaitFor([&] {
@@ -315,7 +298,7 @@ void tst_SilentMode::popupOpensAnswersAndCloses()
 
 void tst_SilentMode::deadPageProcess()
 {
-    QVERIFY(StartApp());
+    QVERIFY(m_pRun->StartShown());
     QSignalSpy terminated(m_pRun->Page(), &QWebEnginePage::renderProcessTerminated);
     const qint64 nPid = m_pRun->Page()->renderProcessPid();
     QVERIFY(nPid > 0);

@@ -111,6 +111,20 @@ public:
     ~CRunningApp() { Close(); }
 
     bool Start() { return m_pApp->InitInstance(); }
+    // Starts, waits for the start page and for the window to be active with the engine ready for keys.
+    bool StartShown()
+    {
+        if (!Start() || !WaitForPage(QStringLiteral("/w11")))
+            return false;
+        Frame()->activateWindow();
+        return QTest::qWaitForWindowActive(Frame()) && WaitFor([&] { return EngineFocusWidget(); });
+    }
+    // Loads a path of the home server in the page and waits until it has finished.
+    bool Load(const QString& strPath)
+    {
+        Page()->load(QUrl(QStringLiteral("http://" TARVEL_HOME_SERVER ":7001") + strPath));
+        return WaitForPage(strPath);
+    }
     CTarvelAPP& App() { return *m_pApp; }
     CFrameWnd* Frame() const { return m_pApp->GetMainWnd(); }
     CTarvelView* View() const
