@@ -1,6 +1,8 @@
 #include "browser/ctarvelview.h"
 
+#include "browser/cmycontrolsite.h"
 #include "browser/startaddress.h"
+#include "framework/cbrowserprofile.h"
 #include "res/resource.h"
 
 BEGIN_COMMAND_MAP(CTarvelView, CHtmlView, Command<&CTarvelView::OnGoForward>(ID_GO_FORWARD),
@@ -12,6 +14,14 @@ void CTarvelView::OnInitialUpdate()
     CHtmlView::OnInitialUpdate();
     SetSilent(true);
     Navigate2(TarvelStartAddress());
+}
+
+bool CTarvelView::CreateControlSite(COleControlSite** ppSite)
+{
+    if (!ppSite)
+        return false;
+    *ppSite = new CMyControlSite(CBrowserProfile::Get(), this);
+    return true;
 }
 
 void CTarvelView::OnGoForward()

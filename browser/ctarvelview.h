@@ -14,6 +14,9 @@ public:
     void OnInitialUpdate() override;
 
 protected:
+    // Always the program's own site, never the framework's plain one.
+    bool CreateControlSite(COleControlSite** ppSite) override;
+
     void OnGoForward();
     void OnGoBack();
     void OnGoHome();

@@ -1,13 +1,30 @@
 #include "framework/colecontrolsite.h"
 
 #include "framework/cpopupbrowserwindow.h"
+#include "framework/cscripterrorevent.h"
+#include "framework/iolecommandtarget.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
+#include <QWebEngineCertificateError>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 COleControlSite::COleControlSite(QWebEngineProfile* pProfile, QObject* pParent)
     : QWebEnginePage(pProfile, pParent)
-{ }
+    , m_scriptStopper(this)
+{
+    scripts().insert(m_scriptErrorMonitor.Script());
+    connect(this, &QWebEnginePage::certificateError, this, &COleControlSite::OnCertificateError);
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+        &COleControlSite::OnFeaturePermissionRequested);
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+        [this](const QUrl&, QAuthenticator* pAuthenticator) { OnAuthenticationRequired(pAuthenticator); });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+        [this](const QUrl&, QAuthenticator* pAuthenticator, const QString&) {
+            OnAuthenticationRequired(pAuthenticator);
+        });
+}
 
 void COleControlSite::javaScriptAlert(const QUrl& securityOrigin, const QString& strMessage)
 {
@@ -39,9 +56,59 @@ void COleControlSite::javaScriptConsoleMessage(
     JavaScriptConsoleMessageLevel level, const QString& strMessage, int nLine, const QString& strSource)
 {
     Q_UNUSED(level);
-    Q_UNUSED(strMessage);
     Q_UNUSED(nLine);
-    Q_UNUSED(strSource);
+    QVariantMap details;
+    switch (m_scriptErrorMonitor.Recognize(strSource, strMessage, &details)) {
+    case CScriptErrorMonitor::EReport::None:
+        return;
+    case CScriptErrorMonitor::EReport::DocumentCreated:
+        m_scriptStopper.OnDocumentCreated();
+        return;
+    case CScriptErrorMonitor::EReport::ScriptError:
+        OnScriptError(details);
+        return;
+    }
+}
+
+void COleControlSite::OnScriptError(const QVariantMap& details)
+{
+    IOleCommandTarget* pCommandTarget = GetCommandTarget();
+    if (!pCommandTarget || !m_scriptStopper.IsRunning())
+        return;
+    const CScriptErrorEvent event(details);
+    const QVariant varIn = QVariant::fromValue(&event);
+    QVariant varOut;
+    pCommandTarget->Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &varIn, &varOut);
+    // The answer decides, whatever the status of the host's reads of the details.
+    if (varOut.metaType() == QMetaType::fromType<bool>() && !varOut.toBool())
+        m_scriptStopper.Stop();
+}
+
+// Never accepted without a question: that would let anyone in.
+void COleControlSite::OnCertificateError(const QWebEngineCertificateError& certificateError)
+{
+    if (!m_bSilent)
+        return;
+    QWebEngineCertificateError error = certificateError;
+    error.rejectCertificate();
+}
+
+void COleControlSite::OnFeaturePermissionRequested(const QUrl& securityOrigin, Feature feature)
+{
+    if (m_bSilent)
+        setFeaturePermission(securityOrigin, feature, PermissionDeniedByUser);
+}
+
+// A null authenticator cancels the request; one left as it came would be sent on with empty credentials.
+void COleControlSite::OnAuthenticationRequired(QAuthenticator* pAuthenticator)
+{
+    if (m_bSilent)
+        *pAuthenticator = QAuthenticator();
+}
+
+COleControlSite* COleControlSite::CreatePopupSite()
+{
+    return new COleControlSite(profile(), nullptr);
 }
 
 QWebEnginePage* COleControlSite::createWindow(WebWindowType type)
@@ -50,8 +117,9 @@ QWebEnginePage* COleControlSite::createWindow(WebWindowType type)
     QWidget* pOwner = nullptr;
     if (QWebEngineView* pView = QWebEngineView::forPage(this))
         pOwner = pView->window();
-    auto* pWindow = new CPopupBrowserWindow(profile(), pOwner);
-    pWindow->GetSite()->SetSilent(m_bSilent);
+    COleControlSite* pSite = CreatePopupSite();
+    pSite->SetSilent(m_bSilent);
+    auto* pWindow = new CPopupBrowserWindow(pSite, pOwner);
     pWindow->show();
-    return pWindow->GetSite();
+    return pSite;
 }

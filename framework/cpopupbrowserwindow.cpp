@@ -2,10 +2,11 @@
 
 #include "framework/colecontrolsite.h"
 
-CPopupBrowserWindow::CPopupBrowserWindow(QWebEngineProfile* pProfile, QWidget* pOwner)
+CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner)
     : QWebEngineView(pOwner)
-    , m_pSite(new COleControlSite(pProfile, this))
+    , m_pSite(pSite)
 {
+    m_pSite->setParent(this);
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setPage(m_pSite);

@@ -3,16 +3,15 @@
 #include <QWebEngineView>
 
 class COleControlSite;
-class QWebEngineProfile;
 
 // A window that a page opened: nothing but the engine, captioned with its page's title. It belongs to the
-// window it was opened from and closes with it.
+// window it was opened from and closes with it. It takes over the site it is given.
 class CPopupBrowserWindow : public QWebEngineView
 {
     Q_OBJECT
 
 public:
-    CPopupBrowserWindow(QWebEngineProfile* pProfile, QWidget* pOwner);
+    CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner);
     COleControlSite* GetSite() const { return m_pSite; }
 
 private:

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -39,12 +40,32 @@ inline bool WaitFor(const std::function<bool()>& predicate, int nTimeoutMs = 150
     return true;
 }
 
-inline QVariant EvaluateJavaScriptSync(
-    QWebEnginePage* pPage, const QString& strScript, int nTimeoutMs = 10000)
+// For something that a page does over and over (a counter, a beacon in the server's log): waits until the
+// count has stood still for nQuietMs, then sees it stand still for twice as long.
+inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 500)
+{
+    int nLast = count();
+    QElapsedTimer quiet;
+    quiet.start();
+    const bool bQuiet = WaitFor([&] {
+        if (count() != nLast) {
+            nLast = count();
+            quiet.restart();
+        }
+        return quiet.elapsed() > nQuietMs;
+    });
+    QTest::qWait(2 * nQuietMs);
+    return bQuiet && count() == nLast;
+}
+
+// The main world is the page's own; an isolated world sees the same document and runs even while the page's
+// scripts are stopped.
+inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& strScript,
+    int nTimeoutMs = 10000, quint32 nWorldId = QWebEngineScript::MainWorld)
 {
     QVariant result;
     bool bDone = false;
-    pPage->runJavaScript(strScript, [&](const QVariant& value) {
+    pPage->runJavaScript(strScript, nWorldId, [&](const QVariant& value) {
         result = value;
         bDone = true;
     });
@@ -90,6 +111,20 @@ public:
     ~CRunningApp() { Close(); }
 
     bool Start() { return m_pApp->InitInstance(); }
+    // Starts, waits for the start page and for the window to be active with the engine ready for keys.
+    bool StartShown()
+    {
+        if (!Start() || !WaitForPage(QStringLiteral("/w11")))
+            return false;
+        Frame()->activateWindow();
+        return QTest::qWaitForWindowActive(Frame()) && WaitFor([&] { return EngineFocusWidget(); });
+    }
+    // Loads a path of the home server in the page and waits until it has finished.
+    bool Load(const QString& strPath)
+    {
+        Page()->load(QUrl(QStringLiteral("http://" TARVEL_HOME_SERVER ":7001") + strPath));
+        return WaitForPage(strPath);
+    }
     CTarvelAPP& App() { return *m_pApp; }
     CFrameWnd* Frame() const { return m_pApp->GetMainWnd(); }
     CTarvelView* View() const
@@ -112,7 +147,9 @@ public:
         return WaitFor(
             [&] {
                 return Page() && Page()->url().path() == strPath
-                    && EvaluateJavaScriptSync(Page(), QStringLiteral("document.readyState")).toString()
+                    && EvaluateJavaScriptSync(Page(), QStringLiteral("document.readyState"), 10000,
+                           QWebEngineScript::ApplicationWorld)
+                           .toString()
                     == QStringLiteral("complete");
             },
             nTimeoutMs);
