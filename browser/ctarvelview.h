@@ -2,8 +2,8 @@
 
 #include "framework/chtmlview.h"
 
-// The program's view: the web application in silent mode, loaded afresh at every initial update, and the
-// navigation commands.
+// The program's view: the web application in silent mode, loaded afresh at every initial update, the
+// navigation commands, and the navigate command that asks for an address.
 class CTarvelView : public CHtmlView
 {
     Q_OBJECT
@@ -14,6 +14,7 @@ public:
     void OnInitialUpdate() override;
 
 protected:
+    void OnNavigate();
     void OnGoForward();
     void OnGoBack();
     void OnGoHome();

@@ -90,6 +90,15 @@ public:
     ~CRunningApp() { Close(); }
 
     bool Start() { return m_pApp->InitInstance(); }
+    // Starts, then waits until the start page has loaded, the main window is active and the engine takes
+    // keys.
+    bool StartAndActivate()
+    {
+        if (!Start() || !WaitForPage(QStringLiteral("/w11")))
+            return false;
+        Frame()->activateWindow();
+        return QTest::qWaitForWindowActive(Frame()) && WaitFor([&] { return EngineFocusWidget(); });
+    }
     CTarvelAPP& App() { return *m_pApp; }
     CFrameWnd* Frame() const { return m_pApp->GetMainWnd(); }
     CTarvelView* View() const
