@@ -2,8 +2,8 @@
 
 #include "framework/chtmlview.h"
 
-// The program's view: the web application in silent mode, loaded afresh at every initial update, and the
-// navigation commands.
+// The program's view: the web application in silent mode, loaded afresh at every initial update, the
+// navigation commands, and the navigate command that asks for an address.
 class CTarvelView : public CHtmlView
 {
     Q_OBJECT
@@ -17,6 +17,7 @@ protected:
     // Always the program's own site, never the framework's plain one.
     bool CreateControlSite(COleControlSite** ppSite) override;
 
+    void OnNavigate();
     void OnGoForward();
     void OnGoBack();
     void OnGoHome();

@@ -1,5 +1,6 @@
 #include "framework/cdialog.h"
 
+#include "framework/afxerror.h"
 #include "framework/afxres.h"
 #include "framework/cframewnd.h"
 #include "framework/cwinapp.h"
@@ -64,29 +65,52 @@ int CDialog::DoModal()
         setParent(pOwner, windowFlags());
     if (!CreateFromTemplate())
         return -1;
-    if (!OnInitDialog())
-        return -1;
+    if (OnInitDialog())
+        GotoFirstTabStop();
     CenterWindow();
     setModal(true);
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    const int nResult = exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    // The owner takes the activation back from a dialog that had it, so the keys go where they went before;
+    // a dialog closed while another program was active leaves that program alone.
+    if (m_bActiveAtEnd && pOwner && pOwner->isVisible() && !pOwner->isMinimized())
+        pOwner->activateWindow();
+    return nResult;
+}
+
+void CDialog::GotoFirstTabStop()
+{
+    for (const CDialogTemplateBuilder::Control& control : m_controls) {
+        if ((control.pWidget->focusPolicy() & Qt::TabFocus) && control.pWidget->isEnabled()) {
+            control.pWidget->setFocus();
+            return;
+        }
+    }
 }
 
 void CDialog::CenterWindow()
 {
     QWidget* pOwner = parentWidget();
-    QRect area;
-    if (pOwner && pOwner->isVisible() && !pOwner->isMinimized()) {
-        area = pOwner->frameGeometry();
-    } else {
-        const QScreen* pScreen
-            = pOwner && pOwner->screen() ? pOwner->screen() : QGuiApplication::primaryScreen();
-        area = pScreen ? pScreen->availableGeometry() : QRect();
+    const QScreen* pScreen = pOwner && pOwner->screen() ? pOwner->screen() : QGuiApplication::primaryScreen();
+    const QRect workArea = pScreen ? pScreen->availableGeometry() : QRect();
+    // A hidden or minimised owner has nothing to be centred over; its monitor's work area stands in for it.
+    const QRect area
+        = pOwner && pOwner->isVisible() && !pOwner->isMinimized() ? pOwner->frameGeometry() : workArea;
+    if (!area.isValid())
+        return;
+    QRect frame(QPoint(), frameSize().expandedTo(size()));
+    frame.moveCenter(area.center());
+    // An owner hanging over the edge of its monitor must not take the dialog's caption or buttons with it.
+    if (workArea.isValid()) {
+        if (frame.right() > workArea.right())
+            frame.moveRight(workArea.right());
+        if (frame.left() < workArea.left())
+            frame.moveLeft(workArea.left());
+        if (frame.bottom() > workArea.bottom())
+            frame.moveBottom(workArea.bottom());
+        if (frame.top() < workArea.top())
+            frame.moveTop(workArea.top());
     }
-    if (area.isValid()) {
-        QRect frame(QPoint(), frameSize().expandedTo(size()));
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    move(frame.topLeft());
 }
 
 bool CDialog::OnInitDialog()
@@ -103,12 +127,19 @@ void CDialog::DoDataExchange(CDataExchange* pDX)
 bool CDialog::UpdateData(bool bSaveAndValidate)
 {
     CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
+    try {
+        DoDataExchange(&dx);
+    } catch (...) {
+        // The dialog stays as it is: the user can try again or cancel.
+        AfxReportException(std::current_exception(), EFailureContext::Message);
+        return false;
+    }
     return true;
 }
 
 void CDialog::EndDialog(int nResult)
 {
+    m_bActiveAtEnd = isActiveWindow();
     done(nResult == IDOK ? QDialog::Accepted : QDialog::Rejected);
 }
 

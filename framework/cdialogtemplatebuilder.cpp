@@ -20,6 +20,7 @@ QWidget* MakeControl(const DLGITEMTEMPLATE& item, QDialog* pDialog)
     }
     case EDlgControlClass::Edit: {
         auto* pEdit = new QLineEdit(strText, pDialog);
+        pEdit->setFrame(item.style & WS_BORDER);
         return pEdit;
     }
     case EDlgControlClass::Static: {

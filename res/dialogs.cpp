@@ -16,6 +16,16 @@ constexpr DLGITEMTEMPLATE kAboutItems[] = {
 
 constexpr DLGTEMPLATE kAbout = {0x80C800C0, 0, 0, 194, 56, u"关于", u"宋体", 9, kAboutItems};
 
+// The buttons come first: "前往" is the first tab stop and so has the focus when the dialog opens.
+constexpr DLGITEMTEMPLATE kAddressItems[] = {
+    {EDlgControlClass::Button, IDOK, u"前往", 31, 30, 59, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {EDlgControlClass::Button, IDCANCEL, u"取消", 96, 30, 64, 14, kChild | WS_TABSTOP},
+    {EDlgControlClass::Edit, IDC_URL, u"", 32, 14, 128, 12, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {EDlgControlClass::Static, -1, u"网址", 14, 16, 17, 8, kChild | WS_GROUP},
+};
+
+constexpr DLGTEMPLATE kAddress = {0x80C800C0, 0, 0, 168, 51, u"设置", u"System", 10, kAddressItems};
+
 } // namespace
 
 const DLGTEMPLATE* AfxLoadDialogTemplate(quint32 nID)
@@ -23,6 +33,8 @@ const DLGTEMPLATE* AfxLoadDialogTemplate(quint32 nID)
     switch (nID) {
     case IDD_ABOUTBOX:
         return &kAbout;
+    case IDD_ADDRESS:
+        return &kAddress;
     default:
         return nullptr;
     }

@@ -9,6 +9,9 @@ inline constexpr quint32 IDD_ABOUTBOX = 100;
 inline constexpr quint32 IDD_ADDRESS = 130;
 inline constexpr quint32 IDP_SOCKETS_INIT_FAILED = 104;
 
+// Controls.
+inline constexpr int IDC_URL = 1001;
+
 inline constexpr quint32 ID_NAVIGATE = 32771;
 inline constexpr quint32 ID_GO_FORWARD = 32772;
 inline constexpr quint32 ID_GO_BACK = 32773;

@@ -128,13 +128,7 @@ void tst_Shell::cleanup()
 
 bool tst_Shell::StartApp()
 {
-    if (!m_pRun->Start())
-        return false;
-    if (!m_pRun->WaitForPage(QStringLiteral("/w11")))
-        return false;
-    m_pRun->Frame()->activateWindow();
-    return QTest::qWaitForWindowActive(m_pRun->Frame())
-        && WaitFor([&] { return m_pRun->EngineFocusWidget(); });
+    return m_pRun->StartShown();
 }
 
 QStringList tst_Shell::KeyLog()

@@ -1,9 +1,11 @@
 // The built program as a user starts it: its own home folders, real X key events from xdotool, a command over
 // the session bus, the caption read from the X server, and the fixture server's log. Two runs on the same
-// home show that the engine's cookies outlive the process.
+// home show that the engine's cookies outlive the process. The navigate command from the bus asks for an
+// address, which the user types.
 
 #include "cfixtureserver.h"
 #include "framework/afxres.h"
+#include "res/resource.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -41,11 +43,12 @@ class tst_E2E : public QObject
 private Q_SLOTS:
     void initTestCase();
     void userSession();
+    void navigateToTypedAddress();
 
 private:
     QStringList Beacons(const QString& strName) const;
     bool StartTarvel(QProcess& process);
-    QString WindowOf(qint64 nPid);
+    QString WindowOf(qint64 nPid, const QString& strName = QStringLiteral("Tarvel"));
     void SendCommand(qint64 nPid, quint32 nID);
 
     CFixtureServer m_server;
@@ -85,14 +88,14 @@ bool tst_E2E::StartTarvel(QProcess& process)
     return process.waitForStarted();
 }
 
-QString tst_E2E::WindowOf(qint64 nPid)
+QString tst_E2E::WindowOf(qint64 nPid, const QString& strName)
 {
     QString strWindow;
     (void)QTest::qWaitFor(
         [&] {
             strWindow = RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(nPid), QStringLiteral("--name"), QStringLiteral("Tarvel")})
+                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(nPid), QStringLiteral("--name"), strName})
                             .section(QLatin1Char('\n'), 0, 0);
             return !strWindow.isEmpty();
         },
@@ -166,6 +169,34 @@ void tst_E2E::userSession()
     SendCommand(second.processId(), ID_APP_EXIT);
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
+}
+
+void tst_E2E::navigateToTypedAddress()
+{
+    m_server.addRoute(QStringLiteral("/w11/typed"), "<!doctype html><html><body>typed</body></html>");
+    m_server.clearLog();
+    QProcess tarvel;
+    QVERIFY(StartTarvel(tarvel));
+    QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 1, 30000);
+
+    // The dialog comes up with the keyboard focus, on "前往": two tabs reach the edit box, whose text is then
+    // selected and typed over.
+    SendCommand(tarvel.processId(), ID_NAVIGATE);
+    const QString strDialog = WindowOf(tarvel.processId(), QStringLiteral("设置"));
+    QVERIFY(!strDialog.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), strDialog, 10000);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+            QStringLiteral("http://" TARVEL_HOME_SERVER ":7001/w11/typed")});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11/typed")), 1, 15000);
+    QCOMPARE(m_server.requestCount(QStringLiteral("/w11")), 1);
+
+    SendCommand(tarvel.processId(), ID_APP_EXIT);
+    QVERIFY(tarvel.waitForFinished(20000));
+    QCOMPARE(tarvel.exitCode(), 0);
 }
 
 QTEST_MAIN(tst_E2E)
