@@ -2,7 +2,8 @@
 // a selection or a caret in the kinds of place a web application has (plain text, text fields, a read-only
 // field, a password field, an editable region, a component's shadow tree, frames of the same and of another
 // origin), checked by what the clipboard and the page hold afterwards and by which clipboard events the page
-// saw. A key whose command the page cannot carry out does nothing, and no clipboard key reaches the page.
+// saw. A key whose command the page cannot carry out does nothing, and no clipboard key reaches the page. A
+// page too busy to answer, and a window closed while the page is being asked, are the ways the asking fails.
 
 #include "cfixtureserver.h"
 #include "framework/afxres.h"
@@ -35,14 +36,15 @@ widget.attachShadow({mode: 'open'}).innerHTML = '<input id="inside" value="compo
 </script></body></html>)";
 
 // Keys that reach a frame are logged by the page around it.
-#define REPORT_KEYS_TO_PARENT "addEventListener('keydown', e => parent.postMessage({key: e.key}, '*'), true);"
+const QByteArray kReportKeysToParent
+    = "<script>addEventListener('keydown', e => parent.postMessage({key: e.key}, '*'), true);</script>";
 
 const QByteArray kInnerPage
-    = "<!doctype html><html><body>Inner words<script>" REPORT_KEYS_TO_PARENT "</script></body></html>";
+    = "<!doctype html><html><body>Inner words" + kReportKeysToParent + "</body></html>";
 
 // A page of another origin that selects its own text, since the page around it cannot.
-const QByteArray kForeignPage = "<!doctype html><html><body>Foreign words<script>" REPORT_KEYS_TO_PARENT
-                                "getSelection().selectAllChildren(document.body);</script></body></html>";
+const QByteArray kForeignPage = "<!doctype html><html><body>Foreign words" + kReportKeysToParent
+    + "<script>getSelection().selectAllChildren(document.body);</script></body></html>";
 
 const QString kClipboardBefore = QStringLiteral("PASTED");
 
