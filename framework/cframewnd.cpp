@@ -197,7 +197,7 @@ void CFrameWnd::DestroyWindow()
 
 bool CFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() != QEvent::KeyPress)
+    if (pEvent->type() != QEvent::KeyPress && pEvent->type() != QEvent::ShortcutOverride)
         return false;
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (!pWidget || (pWidget != this && !isAncestorOf(pWidget)))
@@ -205,6 +205,13 @@ bool CFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
     const std::optional<quint32> nID = m_accelerators.Translate(*static_cast<QKeyEvent*>(pEvent));
     if (!nID)
         return false;
+    if (pEvent->type() == QEvent::ShortcutOverride) {
+        // The engine keeps an editing key's override as the edit command that it sends along with its next
+        // key press; left to it, the command would run with whatever key the page gets next. Accepted here,
+        // the key comes back as the key press below.
+        pEvent->accept();
+        return true;
+    }
     // The key is consumed whether or not the command is enabled: it never reaches the page.
     OnCommand(*nID, ECommandSource::Key);
     return true;

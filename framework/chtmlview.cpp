@@ -1,13 +1,23 @@
 #include "framework/chtmlview.h"
 
+#include "framework/afxres.h"
 #include "framework/cbrowserprofile.h"
 #include "framework/cframewnd.h"
 #include "framework/colecontrolsite.h"
+#include "framework/cpageeditstate.h"
+#include "framework/cpageprinter.h"
 
 #include <QFocusEvent>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
+
+BEGIN_COMMAND_MAP(CHtmlView, CView, Command<&CHtmlView::OnEditCut>(ID_EDIT_CUT),
+    UpdateCommand<&CHtmlView::OnUpdateEditCut>(ID_EDIT_CUT), Command<&CHtmlView::OnEditCopy>(ID_EDIT_COPY),
+    UpdateCommand<&CHtmlView::OnUpdateEditCopy>(ID_EDIT_COPY),
+    Command<&CHtmlView::OnEditPaste>(ID_EDIT_PASTE),
+    UpdateCommand<&CHtmlView::OnUpdateEditPaste>(ID_EDIT_PASTE),
+    Command<&CHtmlView::OnFilePrint>(ID_FILE_PRINT), )
 
 CHtmlView::CHtmlView() = default;
 
@@ -18,8 +28,9 @@ CHtmlView::~CHtmlView()
 
 void CHtmlView::DestroyControl()
 {
-    // The engine's widget lets go of its page before the page goes.
+    // The engine's widget lets go of its page before the page goes; the printer goes with the widget.
     delete m_pBrowserWnd;
+    m_pPrinter = nullptr;
     m_pBrowserWnd = nullptr;
     delete m_pSite;
     m_pSite = nullptr;
@@ -48,7 +59,10 @@ bool CHtmlView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
     m_pBrowserWnd->setPage(m_pSite);
     m_pBrowserWnd->setGeometry(contentsRect());
     setFocusProxy(m_pBrowserWnd);
+    m_pPrinter = new CPagePrinter(m_pBrowserWnd);
     connect(m_pSite, &QWebEnginePage::linkHovered, this, &CHtmlView::OnStatusTextChange);
+    // Queued: the dialog does not open inside the engine's own call.
+    connect(m_pSite, &QWebEnginePage::printRequested, this, &CHtmlView::OnFilePrint, Qt::QueuedConnection);
     return true;
 }
 
@@ -103,6 +117,41 @@ void CHtmlView::OnStatusTextChange(const QString& strText)
 {
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->SetMessageText(strText);
+}
+
+void CHtmlView::OnEditCut()
+{
+    m_pSite->triggerAction(QWebEnginePage::Cut);
+}
+
+void CHtmlView::OnEditCopy()
+{
+    m_pSite->triggerAction(QWebEnginePage::Copy);
+}
+
+void CHtmlView::OnEditPaste()
+{
+    m_pSite->triggerAction(QWebEnginePage::Paste);
+}
+
+void CHtmlView::OnUpdateEditCut(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CPageEditState::Query(m_pSite).CanCut());
+}
+
+void CHtmlView::OnUpdateEditCopy(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CPageEditState::Query(m_pSite).CanCopy());
+}
+
+void CHtmlView::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CPageEditState::Query(m_pSite).CanPaste());
+}
+
+void CHtmlView::OnFilePrint()
+{
+    m_pPrinter->Print(window());
 }
 
 void CHtmlView::resizeEvent(QResizeEvent* pEvent)

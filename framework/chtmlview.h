@@ -3,11 +3,12 @@
 #include "framework/cview.h"
 
 class COleControlSite;
+class CPagePrinter;
 class QWebEngineView;
 
-// A view that hosts the web engine over its whole client area: silent mode, navigation, and the engine's
-// questions answered through the site that CreateControlSite gives it. Status texts go to the frame's message
-// line; page titles, progress and command-state changes go nowhere.
+// A view that hosts the web engine over its whole client area: silent mode, navigation, the page's clipboard
+// and print commands, and the engine's questions answered through the site that CreateControlSite gives it.
+// Status texts go to the frame's message line; page titles, progress and command-state changes go nowhere.
 class CHtmlView : public CView
 {
     Q_OBJECT
@@ -41,12 +42,25 @@ protected:
 
     virtual void OnStatusTextChange(const QString& strText);
 
+    // The page's own cut, copy and paste, each enabled only while the page can carry it out now.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    // The system's print dialog, then the page as the engine prints it. A page's own print() comes here too.
+    void OnFilePrint();
+
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
+
+    DECLARE_COMMAND_MAP()
 
 private:
     void DestroyControl();
 
     QWebEngineView* m_pBrowserWnd = nullptr;
     COleControlSite* m_pSite = nullptr;
+    CPagePrinter* m_pPrinter = nullptr;
 };

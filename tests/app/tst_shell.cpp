@@ -189,6 +189,7 @@ void tst_Shell::accelerators_data()
     QTest::addRow("Ctrl+B") << int(Qt::Key_B) << ctrl << true << 0;
     QTest::addRow("Ctrl+H") << int(Qt::Key_H) << ctrl << true << 0;
     QTest::addRow("Ctrl+R") << int(Qt::Key_R) << ctrl << true << 0;
+    QTest::addRow("Ctrl+P") << int(Qt::Key_P) << ctrl << true << 0;
     QTest::addRow("Ctrl+Shift+N") << int(Qt::Key_N) << (ctrl | shift) << true << 0;
     QTest::addRow("letter") << int(Qt::Key_A) << none << true << 0;
     QTest::addRow("F5") << int(Qt::Key_F5) << none << true << 0;

@@ -1,7 +1,8 @@
 // The built program as a user starts it: its own home folders, real X key events from xdotool, a command over
 // the session bus, the caption read from the X server, and the fixture server's log. Two runs on the same
 // home show that the engine's cookies outlive the process. The navigate command from the bus asks for an
-// address, which the user types.
+// address, which the user types. Ctrl+C puts the page's selection on the X
+// server's clipboard, where another program reads it.
 
 #include "cfixtureserver.h"
 #include "framework/afxres.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 const QByteArray kStartPage = R"(<!doctype html><html><head><title>e2e</title></head><body>
@@ -20,6 +23,16 @@ const QByteArray kStartPage = R"(<!doctype html><html><head><title>e2e</title></
 <script>
 fetch('/__beacon/cookie?' + encodeURIComponent(document.cookie));
 if (!document.cookie.includes('login=')) document.cookie = 'login=alice; max-age=86400; path=/';
+addEventListener('keydown', e => {
+  if (!['Control', 'Shift', 'Alt', 'Meta'].includes(e.key)) fetch('/__beacon/key?' + encodeURIComponent(e.key));
+}, true);
+</script></body></html>)";
+
+// The page selects its own words at once, so that Ctrl+C has something to copy.
+const QByteArray kCopyPage = R"(<!doctype html><html><head><title>e2e</title></head><body>
+<p id="words">WORDS</p>
+<script>
+getSelection().selectAllChildren(document.getElementById('words'));
 addEventListener('keydown', e => {
   if (!['Control', 'Shift', 'Alt', 'Meta'].includes(e.key)) fetch('/__beacon/key?' + encodeURIComponent(e.key));
 }, true);
@@ -42,13 +55,16 @@ class tst_E2E : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void userSession();
     void navigateToTypedAddress();
+    void copyToXClipboard();
 
 private:
     QStringList Beacons(const QString& strName) const;
     bool StartTarvel(QProcess& process);
     QString WindowOf(qint64 nPid, const QString& strName = QStringLiteral("Tarvel"));
+    bool PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done);
     void SendCommand(qint64 nPid, quint32 nID);
 
     CFixtureServer m_server;
@@ -62,6 +78,11 @@ void tst_E2E::initTestCase()
     QVERIFY(m_home.isValid());
     QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
         qPrintable(m_server.errorString()));
+}
+
+void tst_E2E::init()
+{
+    m_server.clearLog();
     m_server.addRoute(QStringLiteral("/w11"), kStartPage);
 }
 
@@ -103,6 +124,21 @@ QString tst_E2E::WindowOf(qint64 nPid, const QString& strName)
     return strWindow;
 }
 
+// The engine makes its input widget a moment after the first paint: until the key has had its effect, focus
+// the window and press again.
+bool tst_E2E::PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(
+        [&] {
+            RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWindow});
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), strKey});
+            QTest::qWait(1000);
+            return done();
+        },
+        30000);
+}
+
 void tst_E2E::SendCommand(qint64 nPid, quint32 nID)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -132,17 +168,8 @@ void tst_E2E::userSession()
         QStringLiteral("无标题 - Tarvel"));
 
     // Real key events: a letter reaches the page, Ctrl+N never does and loads the start page anew.
-    // The engine makes its input widget a moment after the first paint: until a key arrives, focus and
-    // press again.
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWindow});
-            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("a")});
-            QTest::qWait(1000);
-            return !Beacons(QStringLiteral("key")).isEmpty();
-        },
-        30000));
+    QVERIFY(PressUntil(
+        strWindow, QStringLiteral("a"), [&] { return !Beacons(QStringLiteral("key")).isEmpty(); }));
     const QStringList lettersSeen = Beacons(QStringLiteral("key"));
     QCOMPARE(lettersSeen, QStringList(lettersSeen.size(), QStringLiteral("a")));
     const int nStartLoads = m_server.requestCount(QStringLiteral("/w11"));
@@ -193,6 +220,34 @@ void tst_E2E::navigateToTypedAddress()
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11/typed")), 1, 15000);
     QCOMPARE(m_server.requestCount(QStringLiteral("/w11")), 1);
+
+    SendCommand(tarvel.processId(), ID_APP_EXIT);
+    QVERIFY(tarvel.waitForFinished(20000));
+    QCOMPARE(tarvel.exitCode(), 0);
+}
+
+void tst_E2E::copyToXClipboard()
+{
+    // Words of this run only, so that nothing left on the clipboard from before can pass for them.
+    const QString strWords = QStringLiteral("Copied by Ctrl+C %1").arg(QDateTime::currentMSecsSinceEpoch());
+    m_server.addRoute(QStringLiteral("/w11"), QByteArray(kCopyPage).replace("WORDS", strWords.toUtf8()));
+    QProcess tarvel;
+    QVERIFY(StartTarvel(tarvel));
+    const QString strWindow = WindowOf(tarvel.processId());
+    QVERIFY(!strWindow.isEmpty());
+
+    QString strClipboard;
+    QVERIFY2(PressUntil(strWindow, QStringLiteral("ctrl+c"),
+                 [&] {
+                     strClipboard = RunTool(QStringLiteral("xclip"),
+                         {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+                     return strClipboard == strWords;
+                 }),
+        qPrintable(strClipboard));
+    // A letter reaches the page; Ctrl+C never did.
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("a")});
+    QTRY_VERIFY_WITH_TIMEOUT(!Beacons(QStringLiteral("key")).isEmpty(), 15000);
+    QCOMPARE(Beacons(QStringLiteral("key")), QStringList {QStringLiteral("a")});
 
     SendCommand(tarvel.processId(), ID_APP_EXIT);
     QVERIFY(tarvel.waitForFinished(20000));
