@@ -5,16 +5,13 @@
 // server's clipboard, where another program reads it.
 
 #include "cfixtureserver.h"
+#include "ctarvelprocess.h"
 #include "framework/afxres.h"
 #include "res/resource.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <functional>
 
 namespace {
 
@@ -38,15 +35,6 @@ addEventListener('keydown', e => {
 }, true);
 </script></body></html>)";
 
-QString RunTool(const QString& strProgram, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(strProgram, arguments);
-    if (!process.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 } // namespace
 
 class tst_E2E : public QObject
@@ -62,10 +50,7 @@ private Q_SLOTS:
 
 private:
     QStringList Beacons(const QString& strName) const;
-    bool StartTarvel(QProcess& process);
-    QString WindowOf(qint64 nPid, const QString& strName = QStringLiteral("Tarvel"));
-    bool PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done);
-    void SendCommand(qint64 nPid, quint32 nID);
+    void Exit(CTarvelProcess& tarvel);
 
     CFixtureServer m_server;
     QTemporaryDir m_home;
@@ -96,134 +81,73 @@ QStringList tst_E2E::Beacons(const QString& strName) const
     return values;
 }
 
-bool tst_E2E::StartTarvel(QProcess& process)
+// Exit from another program over the bus: no question, exit code 0.
+void tst_E2E::Exit(CTarvelProcess& tarvel)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(TARVEL_EXECUTABLE), {});
-    return process.waitForStarted();
-}
-
-QString tst_E2E::WindowOf(qint64 nPid, const QString& strName)
-{
-    QString strWindow;
-    (void)QTest::qWaitFor(
-        [&] {
-            strWindow = RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(nPid), QStringLiteral("--name"), strName})
-                            .section(QLatin1Char('\n'), 0, 0);
-            return !strWindow.isEmpty();
-        },
-        20000);
-    return strWindow;
-}
-
-// The engine makes its input widget a moment after the first paint: until the key has had its effect, focus
-// the window and press again.
-bool tst_E2E::PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done)
-{
-    return QTest::qWaitFor(
-        [&] {
-            RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWindow});
-            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), strKey});
-            QTest::qWait(1000);
-            return done();
-        },
-        30000);
-}
-
-void tst_E2E::SendCommand(qint64 nPid, quint32 nID)
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.tarvel.Tarvel.instance%1").arg(nPid), QStringLiteral("/MainFrame"),
-        QStringLiteral("org.tarvel.Tarvel.Frame"), QStringLiteral("Command"));
-    call << nID;
-    QDBusMessage reply;
-    (void)QTest::qWaitFor(
-        [&] {
-            reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-            return reply.type() == QDBusMessage::ReplyMessage;
-        },
-        20000);
-    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(tarvel.SendCommand(ID_APP_EXIT), QDBusMessage::ReplyMessage);
+    QVERIFY(tarvel.WaitForExit());
+    QCOMPARE(tarvel.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tarvel.Process().exitCode(), 0);
 }
 
 void tst_E2E::userSession()
 {
     // First run: the start page in a window captioned for the untitled document.
-    QProcess first;
-    QVERIFY(StartTarvel(first));
+    CTarvelProcess first(QStringLiteral(TARVEL_EXECUTABLE), m_home.path());
+    QVERIFY(first.Start());
     QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 1, 30000);
     QVERIFY(!Beacons(QStringLiteral("cookie")).constFirst().contains(QStringLiteral("login=")));
-    const QString strWindow = WindowOf(first.processId());
+    const QString strWindow = first.WaitForWindow();
     QVERIFY(!strWindow.isEmpty());
-    QCOMPARE(RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow}),
-        QStringLiteral("无标题 - Tarvel"));
+    QCOMPARE(first.Caption(strWindow), QStringLiteral("无标题 - Tarvel"));
 
     // Real key events: a letter reaches the page, Ctrl+N never does and loads the start page anew.
-    QVERIFY(PressUntil(
+    QVERIFY(first.PressUntil(
         strWindow, QStringLiteral("a"), [&] { return !Beacons(QStringLiteral("key")).isEmpty(); }));
     const QStringList lettersSeen = Beacons(QStringLiteral("key"));
     QCOMPARE(lettersSeen, QStringList(lettersSeen.size(), QStringLiteral("a")));
     const int nStartLoads = m_server.requestCount(QStringLiteral("/w11"));
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+n")});
+    first.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+n")});
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11")), nStartLoads + 1, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 2, 15000);
     QCOMPARE(Beacons(QStringLiteral("key")), lettersSeen);
-    QCOMPARE(RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow}),
-        QStringLiteral("无标题 - Tarvel"));
-
-    // Exit from another program over the bus: no question, exit code 0.
-    SendCommand(first.processId(), ID_APP_EXIT);
-    QVERIFY(first.waitForFinished(20000));
-    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(first.Caption(strWindow), QStringLiteral("无标题 - Tarvel"));
+    Exit(first);
 
     // Second run on the same home: the cookie that the page set is still there.
     m_server.clearLog();
-    QProcess second;
-    QVERIFY(StartTarvel(second));
+    CTarvelProcess second(QStringLiteral(TARVEL_EXECUTABLE), m_home.path());
+    QVERIFY(second.Start());
     QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 1, 30000);
     QVERIFY2(Beacons(QStringLiteral("cookie")).constFirst().contains(QStringLiteral("login=alice")),
         qPrintable(Beacons(QStringLiteral("cookie")).constFirst()));
-    SendCommand(second.processId(), ID_APP_EXIT);
-    QVERIFY(second.waitForFinished(20000));
-    QCOMPARE(second.exitCode(), 0);
+    Exit(second);
 }
 
 void tst_E2E::navigateToTypedAddress()
 {
     m_server.addRoute(QStringLiteral("/w11/typed"), "<!doctype html><html><body>typed</body></html>");
     m_server.clearLog();
-    QProcess tarvel;
-    QVERIFY(StartTarvel(tarvel));
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), m_home.path());
+    QVERIFY(tarvel.Start());
     QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 1, 30000);
 
     // The dialog comes up with the keyboard focus, on "前往": two tabs reach the edit box, whose text is then
     // selected and typed over.
-    SendCommand(tarvel.processId(), ID_NAVIGATE);
-    const QString strDialog = WindowOf(tarvel.processId(), QStringLiteral("设置"));
+    QCOMPARE(tarvel.SendCommand(ID_NAVIGATE), QDBusMessage::ReplyMessage);
+    const QString strDialog = tarvel.WaitForWindow(QStringLiteral("设置"));
     QVERIFY(!strDialog.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), strDialog, 10000);
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab")});
-    RunTool(QStringLiteral("xdotool"),
+        tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), strDialog, 10000);
+    tarvel.RunTool(
+        QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    tarvel.RunTool(QStringLiteral("xdotool"),
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
             QStringLiteral("http://" TARVEL_HOME_SERVER ":7001/w11/typed")});
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11/typed")), 1, 15000);
     QCOMPARE(m_server.requestCount(QStringLiteral("/w11")), 1);
-
-    SendCommand(tarvel.processId(), ID_APP_EXIT);
-    QVERIFY(tarvel.waitForFinished(20000));
-    QCOMPARE(tarvel.exitCode(), 0);
+    Exit(tarvel);
 }
 
 void tst_E2E::copyToXClipboard()
@@ -231,27 +155,24 @@ void tst_E2E::copyToXClipboard()
     // Words of this run only, so that nothing left on the clipboard from before can pass for them.
     const QString strWords = QStringLiteral("Copied by Ctrl+C %1").arg(QDateTime::currentMSecsSinceEpoch());
     m_server.addRoute(QStringLiteral("/w11"), QByteArray(kCopyPage).replace("WORDS", strWords.toUtf8()));
-    QProcess tarvel;
-    QVERIFY(StartTarvel(tarvel));
-    const QString strWindow = WindowOf(tarvel.processId());
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), m_home.path());
+    QVERIFY(tarvel.Start());
+    const QString strWindow = tarvel.WaitForWindow();
     QVERIFY(!strWindow.isEmpty());
 
     QString strClipboard;
-    QVERIFY2(PressUntil(strWindow, QStringLiteral("ctrl+c"),
+    QVERIFY2(tarvel.PressUntil(strWindow, QStringLiteral("ctrl+c"),
                  [&] {
-                     strClipboard = RunTool(QStringLiteral("xclip"),
+                     strClipboard = tarvel.RunTool(QStringLiteral("xclip"),
                          {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
                      return strClipboard == strWords;
                  }),
         qPrintable(strClipboard));
     // A letter reaches the page; Ctrl+C never did.
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("a")});
+    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("a")});
     QTRY_VERIFY_WITH_TIMEOUT(!Beacons(QStringLiteral("key")).isEmpty(), 15000);
     QCOMPARE(Beacons(QStringLiteral("key")), QStringList {QStringLiteral("a")});
-
-    SendCommand(tarvel.processId(), ID_APP_EXIT);
-    QVERIFY(tarvel.waitForFinished(20000));
-    QCOMPARE(tarvel.exitCode(), 0);
+    Exit(tarvel);
 }
 
 QTEST_MAIN(tst_E2E)

@@ -132,7 +132,7 @@ QByteArray logSafe(const QString& text)
 
 struct CFixtureServer::Route
 {
-    enum class Kind { Normal, Hanging, Truncated, Delayed };
+    enum class Kind { Normal, Hanging, Truncated, Delayed, Held };
 
     Kind kind = Kind::Normal;
     QByteArray body;
@@ -193,6 +193,7 @@ QString CFixtureServer::errorString() const
 void CFixtureServer::close()
 {
     m_server.close();
+    m_heldRequests.clear();
     // Aborting emits signals that would otherwise reach dropConnection() while the map is walked.
     const auto connections = std::move(m_connections);
     m_connections.clear();
@@ -248,6 +249,31 @@ void CFixtureServer::addDelayedRoute(const QString& path, const QByteArray& body
     route->contentType = "text/html; charset=utf-8";
     route->delayMs = std::max(0, delayMs);
     m_routes.insert(routeKey(path), route);
+}
+
+void CFixtureServer::addHeldRoute(const QString& path, const QByteArray& body)
+{
+    auto route = std::make_shared<Route>();
+    route->kind = Route::Kind::Held;
+    route->body = body;
+    route->contentType = "text/html; charset=utf-8";
+    m_routes.insert(routeKey(path), route);
+}
+
+void CFixtureServer::releaseRoute(const QString& path)
+{
+    const QString key = routeKey(path);
+    const auto it = m_routes.constFind(key);
+    if (it == m_routes.cend() || it.value()->kind != Route::Kind::Held)
+        return;
+    const QByteArray body = it.value()->body;
+    addRoute(key, body);
+    const QList<HeldRequest> held = m_heldRequests.values(key);
+    m_heldRequests.remove(key);
+    for (const HeldRequest& request : held) {
+        if (request.socket && connection(request.socket))
+            respond(request.socket, request.method, 200, "text/html; charset=utf-8", body);
+    }
 }
 
 void CFixtureServer::removeRoute(const QString& path)
@@ -388,6 +414,9 @@ void CFixtureServer::handleRequest(QTcpSocket* socket)
                 socket, request.method, route->status, route->contentType, route->body, route->extraHeaders);
             return;
         case Route::Kind::Hanging:
+            return;
+        case Route::Kind::Held:
+            m_heldRequests.insert(request.path, HeldRequest {socket, request.method});
             return;
         case Route::Kind::Truncated:
             respond(socket, request.method, 200, route->contentType, route->body, {}, true);

@@ -9,13 +9,13 @@
 #include <QMetaType>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <memory>
 #include <unordered_map>
-
-class QTcpSocket;
 
 // A small HTTP/1.1 server for tests and for the demo web application. It runs in the event loop of the
 // thread that owns it, so a test can serve pages to Qt WebEngine (another process) and inspect what was
@@ -74,6 +74,10 @@ public:
     // Announces the whole body's length, sends its first half and closes the connection.
     void addTruncatedRoute(const QString& path, const QByteArray& body);
     void addDelayedRoute(const QString& path, const QByteArray& body, int delayMs);
+    // Holds every request until releaseRoute(path); then answers the waiting ones, and later ones at once.
+    // A test lets a page go on only once it has looked at what the page did up to there.
+    void addHeldRoute(const QString& path, const QByteArray& body);
+    void releaseRoute(const QString& path);
     void removeRoute(const QString& path);
     void clearRoutes();
 
@@ -91,6 +95,11 @@ Q_SIGNALS:
 private:
     struct Route;
     struct Connection;
+    struct HeldRequest
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray method;
+    };
 
     void acceptConnections();
     void readFromSocket(QTcpSocket* socket);
@@ -109,6 +118,7 @@ private:
     QString m_documentRoot;
     QHash<QString, std::shared_ptr<const Route>> m_routes;
     std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> m_connections;
+    QMultiHash<QString, HeldRequest> m_heldRequests;
     QList<Request> m_requests;
     QFile m_logFile;
 };

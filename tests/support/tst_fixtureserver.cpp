@@ -88,6 +88,7 @@ private Q_SLOTS:
     void logFileLines();
     void halfClosingClientStillGetsResponse();
     void hangingRouteHoldsConnectionWhileOthersAreServed();
+    void heldRouteAnswersOnRelease();
     void truncatedRouteSendsHalfAndCloses();
     void delayedRouteAnswersAfterDelay();
     void expectContinueIsHonoured();
@@ -545,6 +546,37 @@ void CFixtureServerTest::hangingRouteHoldsConnectionWhileOthersAreServed()
     m_server->close();
     QTRY_COMPARE_WITH_TIMEOUT(hanging.state(), QAbstractSocket::UnconnectedState, GuardMs);
     QCOMPARE(hanging.readAll(), QByteArray());
+}
+
+void CFixtureServerTest::heldRouteAnswersOnRelease()
+{
+    m_server->addHeldRoute("/gate", "open");
+    // One client that waits, and one that leaves before the release and must not disturb it.
+    QTcpSocket waiting;
+    QTcpSocket leaving;
+    QByteArray received;
+    connect(&waiting, &QTcpSocket::readyRead, this, [&] { received += waiting.readAll(); });
+    for (QTcpSocket* socket : {&waiting, &leaving}) {
+        socket->connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(socket->waitForConnected(GuardMs));
+        socket->write(get("/gate"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("/gate"), 2, GuardMs);
+    leaving.abort();
+    QTest::qWait(300);
+    QCOMPARE(received, QByteArray());
+    QCOMPARE(waiting.state(), QAbstractSocket::ConnectedState);
+
+    m_server->releaseRoute("/gate");
+    QTRY_COMPARE_WITH_TIMEOUT(waiting.state(), QAbstractSocket::UnconnectedState, GuardMs);
+    const Response held = parse(received, true);
+    QCOMPARE(held.status, 200);
+    QCOMPARE(held.body, QByteArray("open"));
+
+    // Released, the route answers at once.
+    const Response later = roundTrip(get("/gate"));
+    QCOMPARE(later.status, 200);
+    QCOMPARE(later.body, QByteArray("open"));
 }
 
 void CFixtureServerTest::truncatedRouteSendsHalfAndCloses()

@@ -1,0 +1,99 @@
+#include "cprocesstreememory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+qint64 ParentOf(const QString& strPid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(strPid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The command name may hold spaces and parentheses: the fields after it start after the last ')'.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : -1;
+}
+
+// A process that has ended but is not yet reaped is no longer there as far as its memory goes.
+bool IsAlive(qint64 nPid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(nPid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype nState = line.lastIndexOf(')') + 2;
+    return nState < line.size() && line.at(nState) != 'Z' && line.at(nState) != 'X';
+}
+
+} // namespace
+
+QList<qint64> CProcessTreeMemory::Tree(qint64 nRootPid)
+{
+    QHash<qint64, QList<qint64>> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& strEntry : entries) {
+        bool bNumber = false;
+        const qint64 nPid = strEntry.toLongLong(&bNumber);
+        if (bNumber)
+            children[ParentOf(strEntry)].append(nPid);
+    }
+    QList<qint64> tree {nRootPid};
+    for (qsizetype i = 0; i < tree.size(); ++i)
+        tree += children.value(tree.at(i));
+    return tree;
+}
+
+QList<qint64> CProcessTreeMemory::Alive(const QList<qint64>& pids)
+{
+    QList<qint64> alive;
+    for (qint64 nPid : pids) {
+        if (IsAlive(nPid))
+            alive.append(nPid);
+    }
+    return alive;
+}
+
+QList<qint64> CProcessTreeMemory::WithArgument(const QList<qint64>& pids, const QString& strArgument)
+{
+    QList<qint64> matching;
+    for (qint64 nPid : pids) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(nPid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        // The engine's processes rewrite their command line as one string, the arguments joined by spaces.
+        const QList<QByteArray> arguments = cmdline.readAll().replace('\0', ' ').split(' ');
+        if (arguments.contains(strArgument.toLocal8Bit()))
+            matching.append(nPid);
+    }
+    return matching;
+}
+
+qint64 CProcessTreeMemory::PssKiB(const QList<qint64>& pids)
+{
+    return SumOfRollupField(pids, QStringLiteral("Pss"));
+}
+
+qint64 CProcessTreeMemory::RssKiB(const QList<qint64>& pids)
+{
+    return SumOfRollupField(pids, QStringLiteral("Rss"));
+}
+
+qint64 CProcessTreeMemory::SumOfRollupField(const QList<qint64>& pids, const QString& strField)
+{
+    const QRegularExpression line(
+        QStringLiteral("^%1:\\s+(\\d+) kB").arg(strField), QRegularExpression::MultilineOption);
+    qint64 nTotal = 0;
+    for (qint64 nPid : pids) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(nPid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        const QRegularExpressionMatch match = line.match(QString::fromLatin1(rollup.readAll()));
+        if (match.hasMatch())
+            nTotal += match.captured(1).toLongLong();
+    }
+    return nTotal;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The memory of a process and all its descendants, as the kernel accounts it.
+class CProcessTreeMemory
+{
+public:
+    // The process and every process below it, from /proc.
+    static QList<qint64> Tree(qint64 nRootPid);
+    // Those of the processes that are still there.
+    static QList<qint64> Alive(const QList<qint64>& pids);
+    // The processes of the tree whose command line holds this text, such as the engine's "--type=renderer".
+    static QList<qint64> WithArgument(const QList<qint64>& pids, const QString& strArgument);
+    // Proportional set size, in kilobytes, summed over the processes; shared pages count once in all.
+    static qint64 PssKiB(const QList<qint64>& pids);
+    // Resident set size, in kilobytes, summed over the processes; shared pages count in each.
+    static qint64 RssKiB(const QList<qint64>& pids);
+
+private:
+    static qint64 SumOfRollupField(const QList<qint64>& pids, const QString& strField);
+};

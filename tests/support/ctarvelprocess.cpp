@@ -1,0 +1,161 @@
+#include "ctarvelprocess.h"
+
+#include "cprocesstreememory.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QTest>
+
+#include <algorithm>
+#include <csignal>
+
+namespace {
+
+constexpr int kToolTimeoutMs = 20000;
+constexpr int kPressIntervalMs = 1000;
+constexpr int kSettleMs = 2000;
+constexpr int kSettledReadings = 5;
+constexpr int kReadingIntervalMs = 250;
+
+} // namespace
+
+CTarvelProcess::CTarvelProcess(const QString& strExecutable, const QString& strHome)
+    : m_strExecutable(strExecutable)
+    , m_environment(QProcessEnvironment::systemEnvironment())
+{
+    m_environment.insert(QStringLiteral("HOME"), strHome);
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), strHome + QStringLiteral("/config"));
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), strHome + QStringLiteral("/data"));
+    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), strHome + QStringLiteral("/cache"));
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+// A test that failed half-way leaves no program behind.
+CTarvelProcess::~CTarvelProcess()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(kToolTimeoutMs);
+}
+
+void CTarvelProcess::SetLauncher(const QString& strProgram, const QStringList& arguments)
+{
+    m_strLauncher = strProgram;
+    m_launcherArguments = arguments;
+}
+
+bool CTarvelProcess::Start(const QStringList& arguments)
+{
+    m_process.setProcessEnvironment(m_environment);
+    if (m_strLauncher.isEmpty())
+        m_process.start(m_strExecutable, arguments);
+    else
+        m_process.start(m_strLauncher, m_launcherArguments + QStringList {m_strExecutable} + arguments);
+    return m_process.waitForStarted();
+}
+
+bool CTarvelProcess::WaitForExit(int nTimeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(nTimeoutMs);
+}
+
+void CTarvelProcess::Signal(int nSignal) const
+{
+    if (Pid() > 0)
+        ::kill(static_cast<pid_t>(Pid()), nSignal);
+}
+
+QString CTarvelProcess::RunTool(const QString& strProgram, const QStringList& arguments) const
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_environment.value(QStringLiteral("DISPLAY")));
+    tool.setProcessEnvironment(environment);
+    tool.start(strProgram, arguments);
+    if (!tool.waitForFinished(kToolTimeoutMs))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QStringList CTarvelProcess::VisibleWindows() const
+{
+    QStringList captions;
+    const QString strIds = RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--pid"), QString::number(Pid())});
+    for (const QString& strWindow : strIds.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        captions << Caption(strWindow);
+    return captions;
+}
+
+QString CTarvelProcess::WaitForWindow(const QString& strName, int nTimeoutMs) const
+{
+    QString strWindow;
+    (void)QTest::qWaitFor(
+        [&] {
+            strWindow = RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(Pid()), QStringLiteral("--name"), strName})
+                            .section(QLatin1Char('\n'), 0, 0);
+            return !strWindow.isEmpty();
+        },
+        nTimeoutMs);
+    return strWindow;
+}
+
+QString CTarvelProcess::Caption(const QString& strWindow) const
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow});
+}
+
+bool CTarvelProcess::PressUntil(
+    const QString& strWindow, const QString& strKey, const std::function<bool()>& done, int nTimeoutMs) const
+{
+    return QTest::qWaitFor(
+        [&] {
+            RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWindow});
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), strKey});
+            return QTest::qWaitFor(done, kPressIntervalMs);
+        },
+        nTimeoutMs);
+}
+
+QString CTarvelProcess::ServiceName(qint64 nPid)
+{
+    return QStringLiteral("org.tarvel.Tarvel.instance%1").arg(nPid);
+}
+
+QDBusMessage::MessageType CTarvelProcess::SendCommand(quint32 nID) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(ServiceName(Pid()), QStringLiteral("/MainFrame"),
+        QStringLiteral("org.tarvel.Tarvel.Frame"), QStringLiteral("Command"));
+    call << nID;
+    QDBusMessage reply;
+    (void)QTest::qWaitFor(
+        [&] {
+            reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+            return reply.type() == QDBusMessage::ReplyMessage;
+        },
+        kToolTimeoutMs);
+    return reply.type();
+}
+
+qint64 CTarvelProcess::RssKiB() const
+{
+    return CProcessTreeMemory::RssKiB({Pid()});
+}
+
+qint64 CTarvelProcess::SettledRssKiB() const
+{
+    QTest::qWait(kSettleMs);
+    QList<qint64> readings;
+    for (int i = 0; i < kSettledReadings; ++i) {
+        if (i > 0)
+            QTest::qWait(kReadingIntervalMs);
+        readings << RssKiB();
+    }
+    std::sort(readings.begin(), readings.end());
+    return readings.at(readings.size() / 2);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDBusMessage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The built program started as a user starts it, in a home of its own, and driven from outside as another
+// program would: real key events from xdotool, commands over the session bus, its windows and caption read
+// from the X server, its memory read from /proc. The X tools talk to the display the program was given.
+class CTarvelProcess
+{
+public:
+    // HOME is strHome; the XDG folders of configuration, data and cache lie below it.
+    CTarvelProcess(const QString& strExecutable, const QString& strHome);
+    ~CTarvelProcess();
+    CTarvelProcess(const CTarvelProcess&) = delete;
+    CTarvelProcess& operator=(const CTarvelProcess&) = delete;
+
+    // The environment the program will start with, to change before Start().
+    QProcessEnvironment& Environment() { return m_environment; }
+    // Starts the program through a launcher that ends by running it in its own place (exec), such as
+    // "unshare"; the program's path and arguments follow the launcher's arguments.
+    void SetLauncher(const QString& strProgram, const QStringList& arguments);
+    bool Start(const QStringList& arguments = {});
+
+    qint64 Pid() const { return m_process.processId(); }
+    QProcess& Process() { return m_process; }
+    // Waits for the program to end; true when it has.
+    bool WaitForExit(int nTimeoutMs = 20000);
+    void Signal(int nSignal) const;
+
+    // The first of the program's visible windows whose caption holds strName; empty when none came up in
+    // time.
+    QString WaitForWindow(const QString& strName = QStringLiteral("Tarvel"), int nTimeoutMs = 20000) const;
+    // The captions of all of the program's visible windows.
+    QStringList VisibleWindows() const;
+    QString Caption(const QString& strWindow) const;
+    // Focuses the window and presses the key (xdotool's names: "ctrl+n") until done() holds, at most
+    // nTimeoutMs long; the engine makes its input widget only a moment after the first paint.
+    bool PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done,
+        int nTimeoutMs = 30000) const;
+    // Command(u id) on the program's bus object, once its service is there; the type of the answer.
+    QDBusMessage::MessageType SendCommand(quint32 nID) const;
+    static QString ServiceName(qint64 nPid);
+
+    // Resident memory of the program's own process, without the engine's processes below it.
+    qint64 RssKiB() const;
+    // The same, once the program has had a moment to settle: the median of a few readings.
+    qint64 SettledRssKiB() const;
+
+    // Runs an X tool against the program's display; its standard output, trimmed.
+    QString RunTool(const QString& strProgram, const QStringList& arguments) const;
+
+private:
+    QString m_strExecutable;
+    QProcessEnvironment m_environment;
+    QString m_strLauncher;
+    QStringList m_launcherArguments;
+    QProcess m_process;
+};
