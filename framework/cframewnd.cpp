@@ -12,11 +12,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
 namespace {
+
+// How often a frame that waits for modal loops to end looks again.
+constexpr int kDestroyRetryMs = 20;
 
 // A literal "[*]" in a caption would otherwise be taken for the toolkit's modified-marker placeholder.
 QString EscapeCaption(QString strText)
@@ -165,6 +169,9 @@ void CFrameWnd::SetMessageText(const QString& strText)
 
 bool CFrameWnd::OnCommand(quint32 nID, ECommandSource source)
 {
+    // A window on its way out has no document left to route to.
+    if (m_bDestroying)
+        return false;
     try {
         if (source != ECommandSource::Program) {
             CCmdUI state(nID);
@@ -192,7 +199,30 @@ bool CFrameWnd::OnCmdMsg(quint32 nID, CCmdUI* pCmdUI)
 void CFrameWnd::DestroyWindow()
 {
     hide();
+    m_bDestroying = true;
+    // A command may be waiting in a modal loop (a dialog, a message box, a wait for the page) with this
+    // frame, its view and the handler below it on the stack, the dialog itself being a local of that handler
+    // and a child of this window. Deleted from inside that loop, the frame would take all of them with it.
+    // The modal windows are closed instead, and the frame is deleted once their loops have returned.
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && pApp->InModalLoop()) {
+        CloseModalWindows();
+        QTimer::singleShot(kDestroyRetryMs, this, &CFrameWnd::DestroyWindow);
+        return;
+    }
     deleteLater();
+}
+
+void CFrameWnd::CloseModalWindows()
+{
+    for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+        if (!pWindow->isVisible() || !pWindow->isModal())
+            continue;
+        if (auto* pDialog = qobject_cast<QDialog*>(pWindow))
+            pDialog->reject();
+        else
+            pWindow->close();
+    }
 }
 
 bool CFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -55,7 +55,9 @@ public:
     // The active view, its document, the document's template, this frame, and last the application.
     bool OnCmdMsg(quint32 nID, CCmdUI* pCmdUI) override;
 
-    // Hides the window, then destroys it with its view.
+    // Hides the window, then destroys it with its view. From inside a modal loop the modal windows are closed
+    // first, and the window goes once control is back in the program's own loop; commands that arrive
+    // meanwhile are dropped.
     void DestroyWindow();
 
     QString GetTitle() const { return m_strTitle; }
@@ -78,10 +80,12 @@ protected:
 private:
     void ActivateFrame();
     void RegisterCommandBus();
+    static void CloseModalWindows();
 
     CAcceleratorTable m_accelerators;
     QPointer<CView> m_pViewActive;
     bool m_bAddDocumentTitle = true;
     bool m_bShownOnce = false;
+    bool m_bDestroying = false;
     CFrameCommandBus* m_pCommandBus = nullptr;
 };

@@ -9,10 +9,12 @@
 #include "framework/crecentfilelist.h"
 #include "framework/csettingsstore.h"
 #include "framework/csingledoctemplate.h"
+#include "framework/cterminationsignals.h"
 #include "res/stringtable.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 CWinApp* g_pApp = nullptr;
@@ -153,6 +155,13 @@ void CWinApp::OnMainWndDestroyed()
         QCoreApplication::exit(0);
 }
 
+bool CWinApp::InModalLoop() const
+{
+    // Without the program's own loop (start-up, the end of the run, tests driving the objects), any loop is
+    // one on top.
+    return QThread::currentThread()->loopLevel() > (m_bRunning ? 1 : 0);
+}
+
 void CWinApp::ParseCommandLine(CCommandLineInfo& cmdInfo) const
 {
     cmdInfo.Parse(m_arguments.mid(1));
@@ -190,6 +199,8 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
         return 1;
+    // Asked to end by a signal, even during start-up, the program ends as at a normal close once its loop runs.
+    const CTerminationSignals terminationSignals;
     pApp->InitApplication(QApplication::arguments());
     if (!pApp->InitInstance()) {
         if (CFrameWnd* pFrame = pApp->GetMainWnd())

@@ -60,6 +60,9 @@ public:
     void SetMainWnd(CFrameWnd* pFrame);
     // The end of the main window is the end of the run: the message loop ends with code 0.
     void OnMainWndDestroyed();
+    // True while an event loop runs on top of the program's own message loop (a modal dialog, a message box,
+    // a wait for the page): whatever opened it is still on the stack below it.
+    bool InModalLoop() const;
 
     void ParseCommandLine(CCommandLineInfo& cmdInfo) const;
     bool ProcessShellCommand(CCommandLineInfo& cmdInfo);
