@@ -6,6 +6,7 @@
 #include "framework/colecontrolsite.h"
 #include "framework/cpageeditstate.h"
 #include "framework/cpageprinter.h"
+#include "framework/crendererwatchdog.h"
 
 #include <QFocusEvent>
 #include <QUrl>
@@ -32,6 +33,7 @@ void CHtmlView::DestroyControl()
     delete m_pBrowserWnd;
     m_pPrinter = nullptr;
     m_pBrowserWnd = nullptr;
+    m_pWatchdog = nullptr;
     delete m_pSite;
     m_pSite = nullptr;
 }
@@ -60,6 +62,7 @@ bool CHtmlView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
     m_pBrowserWnd->setGeometry(contentsRect());
     setFocusProxy(m_pBrowserWnd);
     m_pPrinter = new CPagePrinter(m_pBrowserWnd);
+    m_pWatchdog = new CRendererWatchdog(m_pSite);
     connect(m_pSite, &QWebEnginePage::linkHovered, this, &CHtmlView::OnStatusTextChange);
     // Queued: the dialog does not open inside the engine's own call.
     connect(m_pSite, &QWebEnginePage::printRequested, this, &CHtmlView::OnFilePrint, Qt::QueuedConnection);
@@ -70,7 +73,7 @@ void CHtmlView::Navigate2(const QString& strURL)
 {
     const QUrl url = QUrl::fromUserInput(strURL);
     if (url.isValid())
-        m_pSite->load(url);
+        m_pWatchdog->Load(url);
 }
 
 void CHtmlView::GoBack()

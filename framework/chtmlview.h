@@ -4,6 +4,7 @@
 
 class COleControlSite;
 class CPagePrinter;
+class CRendererWatchdog;
 class QWebEngineView;
 
 // A view that hosts the web engine over its whole client area: silent mode, navigation, the page's clipboard
@@ -20,7 +21,8 @@ public:
     bool Create(CFrameWnd* pParent, int nID, CCreateContext* pContext) override;
 
     // Loads the address in this view. The text goes to the engine as given; an address that the engine cannot
-    // make anything of loads nothing.
+    // make anything of loads nothing. A page whose scripts hold its renderer for good does not keep the load
+    // from coming: that renderer is ended.
     void Navigate2(const QString& strURL);
     void GoBack();
     void GoForward();
@@ -63,4 +65,5 @@ private:
     QWebEngineView* m_pBrowserWnd = nullptr;
     COleControlSite* m_pSite = nullptr;
     CPagePrinter* m_pPrinter = nullptr;
+    CRendererWatchdog* m_pWatchdog = nullptr;
 };

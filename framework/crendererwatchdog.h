@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+class QWebEnginePage;
+
+// Loads addresses in a page for the shell, and keeps such a load from waiting forever on a renderer that no
+// longer answers (a script caught in an endless loop): the engine hands a new document of the same site to
+// the same renderer, which never takes it. While the load is young the renderer is asked to answer; when it
+// has left two questions in a row unanswered, its process is ended and the load is made again, in a new one.
+class CRendererWatchdog : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CRendererWatchdog(QWebEnginePage* pPage);
+
+    void Load(const QUrl& url);
+
+private:
+    void Ask();
+    void OnNoAnswer();
+    void OnAnswer(quint64 nQuestion);
+    void OnRenderProcessTerminated();
+
+    QWebEnginePage* m_pPage;
+    QUrl m_url;
+    QTimer m_answerTimer;
+    // Questions count up; an answer to any of the current load's questions shows the renderer alive.
+    quint64 m_nQuestion = 0;
+    quint64 m_nFirstQuestion = 0;
+    int m_nUnanswered = 0;
+    bool m_bEndingRenderer = false;
+};
