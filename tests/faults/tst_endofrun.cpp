@@ -1,0 +1,130 @@
+// How the built program's run ends when it is not ended by its own close box: a termination signal (SIGTERM,
+// SIGINT, SIGHUP), or Exit from another program while a modal dialog of another command is open (About, the
+// address dialog, About over About). Each time the program ends by itself with exit code 0, its engine's
+// processes go with it, and its settings are written exactly as at a normal close.
+
+#include "cfixtureserver.h"
+#include "cprocesstreememory.h"
+#include "cshellsession.h"
+#include "framework/afxres.h"
+#include "res/resource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kSettingsFile = QStringLiteral("config/Local AppWizard-Generated Applications/禾澜.conf");
+
+// A normal close rewrites the recent-file section whole, so the stray value in it goes: the settings file
+// after a run shows whether the end of the run wrote it.
+const QByteArray kSettingsBefore = "[Recent%20File%20List]\nFile1=/docs/a.txt\nStray=1\n";
+
+// The exit command; any other value is the signal that ends the run.
+constexpr int kExitCommand = 0;
+
+QString DialogCaption(quint32 nID)
+{
+    return nID == ID_APP_ABOUT ? QStringLiteral("关于") : QStringLiteral("设置");
+}
+
+} // namespace
+
+class tst_EndOfRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void endsAsAtNormalClose_data();
+    void endsAsAtNormalClose();
+
+private:
+    // Runs the program on settings as kSettingsBefore, opens the dialogs, ends it; the settings file after.
+    QByteArray Run(const QList<quint32>& dialogs, int nEnd);
+
+    CFixtureServer m_server;
+    QByteArray m_savedAtNormalClose;
+};
+
+void tst_EndOfRun::initTestCase()
+{
+    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
+        qPrintable(m_server.errorString()));
+    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    m_savedAtNormalClose = Run({}, kExitCommand);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!m_savedAtNormalClose.isEmpty());
+    QVERIFY(m_savedAtNormalClose != kSettingsBefore);
+}
+
+QByteArray tst_EndOfRun::Run(const QList<quint32>& dialogs, int nEnd)
+{
+    QTemporaryDir home;
+    const QString strSettings = home.filePath(kSettingsFile);
+    QDir().mkpath(QFileInfo(strSettings).absolutePath());
+    QFile seed(strSettings);
+    if (!seed.open(QIODevice::WriteOnly) || seed.write(kSettingsBefore) != kSettingsBefore.size())
+        return {};
+    seed.close();
+
+    CShellSession shell(m_server, home.path());
+    [&] {
+        QVERIFY(shell.Start());
+        QStringList expectedWindows {CShellSession::Caption()};
+        for (const quint32 nID : dialogs) {
+            QCOMPARE(shell.Process().SendCommand(nID), QDBusMessage::ReplyMessage);
+            expectedWindows << DialogCaption(nID);
+            QTRY_COMPARE_WITH_TIMEOUT(shell.Process().VisibleWindows().size(), expectedWindows.size(), 15000);
+        }
+        QStringList windows = shell.Process().VisibleWindows();
+        windows.sort();
+        expectedWindows.sort();
+        QCOMPARE(windows, expectedWindows);
+        const QList<qint64> tree = CProcessTreeMemory::Tree(shell.Process().Pid());
+
+        if (nEnd == kExitCommand)
+            QVERIFY(shell.Exit());
+        else
+            shell.Process().Signal(nEnd);
+        QVERIFY(shell.EndedCleanly());
+        QTRY_COMPARE_WITH_TIMEOUT(CProcessTreeMemory::Alive(tree), QList<qint64>(), 30000);
+    }();
+    QFile saved(strSettings);
+    return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+}
+
+void tst_EndOfRun::endsAsAtNormalClose_data()
+{
+    QTest::addColumn<QList<quint32>>("dialogs");
+    QTest::addColumn<int>("end");
+
+    const QList<quint32> none;
+    const QList<quint32> about {ID_APP_ABOUT};
+    const QList<quint32> address {ID_NAVIGATE};
+    QTest::addRow("SIGTERM") << none << SIGTERM;
+    QTest::addRow("SIGINT") << none << SIGINT;
+    QTest::addRow("SIGHUP") << none << SIGHUP;
+    QTest::addRow("SIGTERM with About open") << about << SIGTERM;
+    QTest::addRow("SIGTERM with the address dialog open") << address << SIGTERM;
+    QTest::addRow("exit with About open") << about << kExitCommand;
+    QTest::addRow("exit with the address dialog open") << address << kExitCommand;
+    QTest::addRow("exit with About over About") << (about + about) << kExitCommand;
+}
+
+void tst_EndOfRun::endsAsAtNormalClose()
+{
+    QFETCH(QList<quint32>, dialogs);
+    QFETCH(int, end);
+    const QByteArray saved = Run(dialogs, end);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(saved, m_savedAtNormalClose);
+}
+
+QTEST_MAIN(tst_EndOfRun)
+#include "tst_endofrun.moc"
