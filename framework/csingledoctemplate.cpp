@@ -15,10 +15,11 @@ CSingleDocTemplate::CSingleDocTemplate(quint32 nIDResource, CRuntimeClass<CDocum
     , m_pViewClass(std::move(pViewClass))
 { }
 
+// The template made its document; one still open when the template goes (a run that ended without closing
+// it, a frame deleted outright) goes with it.
 CSingleDocTemplate::~CSingleDocTemplate()
 {
-    if (m_pOnlyDoc)
-        m_pOnlyDoc->SetDocTemplate(nullptr);
+    delete m_pOnlyDoc;
 }
 
 QString CSingleDocTemplate::GetDocString(EDocStringIndex index) const

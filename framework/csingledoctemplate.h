@@ -29,7 +29,8 @@ struct CCreateContext
     class CSingleDocTemplate* m_pNewDocTemplate = nullptr;
 };
 
-// Ties the one document, its frame and its view together: New and Open reuse them once made.
+// Ties the one document, its frame and its view together: New and Open reuse them once made. The template
+// owns the document until the document is closed.
 class CSingleDocTemplate : public CCmdTarget
 {
 public:

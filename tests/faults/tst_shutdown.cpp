@@ -83,6 +83,14 @@ BEGIN_COMMAND_MAP(CModalView, CView, Command<&CModalView::OnDialog>(ID_DIALOG),
     Command<&CModalView::OnMessageBox>(ID_MESSAGE_BOX), Command<&CModalView::OnWait>(ID_WAIT),
     Command<&CModalView::OnCount>(ID_COUNT), )
 
+int g_nDocumentsAlive = 0;
+class CCountedDoc : public CDocument
+{
+public:
+    CCountedDoc() { ++g_nDocumentsAlive; }
+    ~CCountedDoc() override { --g_nDocumentsAlive; }
+};
+
 enum class EEnd { ExitCommand, Signal, CloseBox };
 
 // Calls fn when the watched object gets an event of the type.
@@ -125,6 +133,7 @@ private Q_SLOTS:
     void closedInsideModalLoop();
     void signalClosesMainWindow_data();
     void signalClosesMainWindow();
+    void documentGoesWithItsTemplate();
 
 private:
     std::unique_ptr<CWinApp> m_pApp;
@@ -238,6 +247,24 @@ void tst_Shutdown::signalClosesMainWindow()
     struct sigaction action = {};
     QCOMPARE(::sigaction(signal, nullptr, &action), 0);
     QVERIFY(action.sa_handler == SIG_DFL);
+}
+
+// A run that ends without closing its document (the frame deleted outright, as after a failed start-up) still
+// gives the document back.
+void tst_Shutdown::documentGoesWithItsTemplate()
+{
+    delete m_pFrame.data();
+    m_pApp->AddDocTemplate(new CSingleDocTemplate(128, RuntimeClass<CDocument, CCountedDoc>(),
+        RuntimeClass<CFrameWnd, CFrameWnd>(), RuntimeClass<CView, CModalView>()));
+    m_pApp->OnFileNew();
+    m_pFrame = m_pApp->GetMainWnd();
+    QVERIFY(m_pFrame);
+    QCOMPARE(g_nDocumentsAlive, 1);
+
+    delete m_pFrame.data();
+    QCOMPARE(g_nDocumentsAlive, 1);
+    m_pApp.reset();
+    QCOMPARE(g_nDocumentsAlive, 0);
 }
 
 QTEST_MAIN(tst_Shutdown)
