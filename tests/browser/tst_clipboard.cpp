@@ -248,8 +248,8 @@ void tst_Clipboard::busyPageDropsTheKey()
     QCOMPARE(Evaluate(QStringLiteral("events.join()")).toString(), QString());
 }
 
-// Another program closes the window while a key waits for the page's answer: the window goes, and the key's
-// handling finds nothing left to work on rather than freed memory.
+// Another program closes the window while a key waits for the page's answer: the wait ends, and the window
+// goes once the key's handling has returned, never from under it.
 void tst_Clipboard::windowClosedWhileAsking()
 {
     QVERIFY(LoadFixture());
@@ -260,7 +260,8 @@ void tst_Clipboard::windowClosedWhileAsking()
     // As the X server delivers it, through the window, which may be gone when the press has been handled.
     QPointer<QWindow> pWindow = pFrame->windowHandle();
     QTest::keyPress(pWindow, Qt::Key_C, Qt::ControlModifier);
-    QVERIFY(!pFrame);
+    // The window goes once the wait for the page's answer, with the key's handling around it, has returned.
+    QTRY_VERIFY(!pFrame);
     QVERIFY(!pWindow);
 
     QVERIFY(StartApp());
