@@ -28,11 +28,14 @@ CRendererWatchdog::CRendererWatchdog(QWebEnginePage* pPage)
 
 void CRendererWatchdog::Load(const QUrl& url)
 {
+    // Only a renderer that holds a page can be stuck in it: the first load of all, and the first after a
+    // renderer has died, start one afresh, which may take its time to come up.
+    const bool bHasRenderer = m_pPage->renderProcessPid() > 0;
     m_url = url;
     m_pPage->load(url);
     // A load asked for again and again (a key held down on a stuck page) goes on with the questions already
     // out rather than starting them over.
-    if (m_bEndingRenderer || m_answerTimer.isActive())
+    if (!bHasRenderer || m_bEndingRenderer || m_answerTimer.isActive())
         return;
     m_nFirstQuestion = m_nQuestion + 1;
     m_nUnanswered = 0;
