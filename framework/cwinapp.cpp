@@ -2,6 +2,7 @@
 
 #include "framework/afxres.h"
 #include "framework/ccommandlineinfo.h"
+#include "framework/cgraphicsbackend.h"
 #include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
 #include "framework/cframewnd.h"
@@ -186,6 +187,7 @@ void CWinApp::OnAppExit()
 
 int AfxWinMain(int argc, char** argv)
 {
+    CGraphicsBackend::ChooseBeforeApplication();
     QApplication app(argc, argv);
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
