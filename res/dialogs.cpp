@@ -1,6 +1,7 @@
 #include "res/dialogs.h"
 
 #include "framework/afxres.h"
+#include "res/buildsettings.h"
 #include "res/resource.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr quint32 kModalDialog = 0x80C800C0;
 
 constexpr DLGITEMTEMPLATE kAboutItems[] = {
     {EDlgControlClass::Static, -1, u"你的墨帆1.0 版", 39, 15, 119, 8, kChild | WS_GROUP | SS_NOPREFIX},
-    {EDlgControlClass::Static, -1, u"版权所有 (C) 2026 禾澜", 40, 30, 119, 8, kChild | WS_GROUP},
+    {EDlgControlClass::Static, -1, TARVEL_COPYRIGHT, 40, 30, 119, 8, kChild | WS_GROUP},
     {EDlgControlClass::Button, IDOK, u"确定", 130, 27, 50, 14,
         kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
 };
