@@ -7,8 +7,7 @@ QIcon AfxLoadIcon(quint32 nID)
     const QString strPath = AfxFindResource(EResourceType::Icon, nID);
     if (strPath.isEmpty())
         return {};
-    // Every image of the group: for each size asked for, the toolkit takes the nearest image and scales it
-    // down.
+    // Every image of the group; for other sizes the toolkit scales the nearest larger image down.
     QIcon icon;
     icon.addFile(strPath);
     return icon;
