@@ -11,6 +11,7 @@
 #include "framework/csettingsstore.h"
 #include "framework/csingledoctemplate.h"
 #include "res/stringtable.h"
+#include "res/versioninfo.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -50,6 +51,11 @@ CFrameWnd* AfxGetMainWnd()
 void CWinApp::InitApplication(const QStringList& arguments)
 {
     m_arguments = arguments;
+    // The toolkit names the class of every window after the application, whatever the program file is called:
+    // the desktop entry names the same class, and the desktop groups the windows under the entry's icon.
+    QCoreApplication::setApplicationName(AfxGetWindowClass());
+    QCoreApplication::setApplicationVersion(AfxGetVersionString());
+    QGuiApplication::setDesktopFileName(AfxGetDesktopId());
     m_strAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     if (m_strAppName.isEmpty() && !arguments.isEmpty())
         m_strAppName = QFileInfo(arguments.first()).completeBaseName();
