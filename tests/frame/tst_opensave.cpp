@@ -355,7 +355,8 @@ private:
     bool SaveAs(const QString& strName);
     // Opens the file through Ctrl+O and the dialog.
     bool OpenThroughDialog(const QString& strName);
-    // Puts another page on show, so that loading the start page again is a new navigation that shows.
+    // Puts another page on show, so that loading the start page again is a new navigation that shows, and
+    // notes the length of the history then.
     bool LeaveStartPage();
     // Whether the command just finished asked for the start page again. The engine takes the address it is
     // asked for at once, as the address it is going to: whatever is not asked for by now never will be.
@@ -364,6 +365,7 @@ private:
     CFixtureServer m_server;
     QTemporaryDir m_dir;
     std::unique_ptr<CRunningApp> m_pRun;
+    int m_nHistoryBefore = 0;
 };
 
 void tst_OpenSave::initTestCase()
@@ -429,7 +431,10 @@ bool tst_OpenSave::OpenThroughDialog(const QString& strName)
 bool tst_OpenSave::LeaveStartPage()
 {
     m_pRun->Page()->load(QUrl(QStringLiteral("http://" TARVEL_HOME_SERVER ":7001/w11/second")));
-    return m_pRun->WaitForPage(QStringLiteral("/w11/second"));
+    if (!m_pRun->WaitForPage(QStringLiteral("/w11/second")))
+        return false;
+    m_nHistoryBefore = m_pRun->Page()->history()->count();
+    return true;
 }
 
 void tst_OpenSave::ExpectStartPageLoad(int nStartRequestsBefore, bool bLoad)
@@ -441,10 +446,9 @@ void tst_OpenSave::ExpectStartPageLoad(int nStartRequestsBefore, bool bLoad)
         return;
     }
     // A new navigation, not a reload: the history grows by it.
-    const int nHistory = pPage->history()->count();
     QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
     QCOMPARE(StartRequests(), nStartRequestsBefore + 1);
-    QCOMPARE(pPage->history()->count(), nHistory + 1);
+    QCOMPARE(pPage->history()->count(), m_nHistoryBefore + 1);
 }
 
 void tst_OpenSave::saveNewDocument()
