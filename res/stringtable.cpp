@@ -1,16 +1,11 @@
 #include "res/stringtable.h"
 
+#include "res/ownstrings.h"
+#include "res/stringentry.h"
+
 #include <algorithm>
-#include <array>
-#include <iterator>
 
 namespace {
-
-struct StringEntry
-{
-    quint32 nID;
-    const char16_t* pszText;
-};
 
 // Sorted by number.
 constexpr StringEntry kStrings[] = {
@@ -42,16 +37,21 @@ constexpr StringEntry kStrings[] = {
     {61707, u"系统注册表项已移除，INI 文件(若有)已删除。"},
 };
 
-static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
-    [](const StringEntry& a, const StringEntry& b) { return a.nID < b.nID; }));
+static_assert(IsSortedByID(kStrings));
 
 } // namespace
 
-QString AfxLoadString(quint32 nID)
+QString FindString(std::span<const StringEntry> table, quint32 nID)
 {
-    const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), nID,
-        [](const StringEntry& entry, quint32 id) { return entry.nID < id; });
-    if (it == std::end(kStrings) || it->nID != nID)
+    const auto it = std::lower_bound(
+        table.begin(), table.end(), nID, [](const StringEntry& entry, quint32 id) { return entry.nID < id; });
+    if (it == table.end() || it->nID != nID)
         return {};
     return QString::fromUtf16(it->pszText);
+}
+
+QString AfxLoadString(quint32 nID)
+{
+    const QString strText = FindString(kStrings, nID);
+    return strText.isNull() ? FindString(OwnStringTable(), nID) : strText;
 }
