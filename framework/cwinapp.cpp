@@ -2,11 +2,11 @@
 
 #include "framework/afxres.h"
 #include "framework/ccommandlineinfo.h"
-#include "framework/cgraphicsbackend.h"
 #include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
 #include "framework/cfiledialog.h"
 #include "framework/cframewnd.h"
+#include "framework/cgraphicsbackend.h"
 #include "framework/crecentdocspolicy.h"
 #include "framework/crecentfilelist.h"
 #include "framework/csettingsstore.h"
