@@ -1,8 +1,9 @@
 // The built program as a user starts it: its own home folders, real X key events from xdotool, a command over
 // the session bus, the caption read from the X server, and the fixture server's log. Two runs on the same
 // home show that the engine's cookies outlive the process. The navigate command from the bus asks for an
-// address, which the user types. Ctrl+C puts the page's selection on the X
-// server's clipboard, where another program reads it.
+// address, which the user types. Ctrl+C puts the page's selection on
+// the X server's clipboard, where another program reads it; Ctrl+S saves the document, the name typed into
+// the dialog.
 
 #include "cfixtureserver.h"
 #include "ctarvelprocess.h"
@@ -10,6 +11,7 @@
 #include "res/resource.h"
 
 #include <QDBusConnection>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void userSession();
     void navigateToTypedAddress();
     void copyToXClipboard();
+    void saveWithKeys();
 
 private:
     QStringList Beacons(const QString& strName) const;
@@ -173,6 +176,43 @@ void tst_E2E::copyToXClipboard()
     QTRY_VERIFY_WITH_TIMEOUT(!Beacons(QStringLiteral("key")).isEmpty(), 15000);
     QCOMPARE(Beacons(QStringLiteral("key")), QStringList {QStringLiteral("a")});
     Exit(tarvel);
+}
+
+void tst_E2E::saveWithKeys()
+{
+    const QString strFolder = m_home.filePath(QStringLiteral("documents"));
+    QVERIFY(QDir().mkpath(strFolder));
+    const QString strName = strFolder + QStringLiteral("/saved-by-keys.txt");
+
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), m_home.path());
+    QVERIFY(tarvel.Start());
+    const QString strWindow = tarvel.WaitForWindow();
+    QVERIFY(!strWindow.isEmpty());
+    // The window takes keys once the engine has made its input widget: until the dialog comes, focus and
+    // press again.
+    QString strDialog;
+    QVERIFY(tarvel.PressUntil(strWindow, QStringLiteral("ctrl+s"), [&] {
+        strDialog = tarvel.WaitForWindow(QStringLiteral("另存为"), 3000);
+        return !strDialog.isEmpty();
+    }));
+
+    // The name typed over the proposed one, and Enter.
+    tarvel.RunTool(
+        QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strDialog});
+    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    tarvel.RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), strName});
+    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(strName), 15000);
+    QCOMPARE(QFileInfo(strName).size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(tarvel.Caption(strWindow), QStringLiteral("saved-by-keys.txt - Tarvel"), 15000);
+
+    // The end of the run keeps the file in the recent-file list.
+    Exit(tarvel);
+    QSettings settings(
+        m_home.filePath(QStringLiteral("config/Local AppWizard-Generated Applications/禾澜.conf")),
+        QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("Recent File List/File1")).toString(), strName);
 }
 
 QTEST_MAIN(tst_E2E)

@@ -78,30 +78,36 @@ QString CTarvelProcess::RunTool(const QString& strProgram, const QStringList& ar
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+QStringList CTarvelProcess::VisibleWindowIds() const
+{
+    return RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--pid"), QString::number(Pid())})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QStringList CTarvelProcess::VisibleWindows() const
 {
     QStringList captions;
-    const QString strIds = RunTool(QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-            QStringLiteral("--pid"), QString::number(Pid())});
-    for (const QString& strWindow : strIds.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString& strWindow : VisibleWindowIds())
         captions << Caption(strWindow);
     return captions;
 }
 
+// Captions are compared here, not by xdotool's own search, which does not match names beyond ASCII.
 QString CTarvelProcess::WaitForWindow(const QString& strName, int nTimeoutMs) const
 {
-    QString strWindow;
+    QString strFound;
     (void)QTest::qWaitFor(
         [&] {
-            strWindow = RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(Pid()), QStringLiteral("--name"), strName})
-                            .section(QLatin1Char('\n'), 0, 0);
-            return !strWindow.isEmpty();
+            const QStringList windows = VisibleWindowIds();
+            const auto it = std::find_if(windows.cbegin(), windows.cend(),
+                [&](const QString& strWindow) { return Caption(strWindow).contains(strName); });
+            strFound = it == windows.cend() ? QString() : *it;
+            return !strFound.isEmpty();
         },
         nTimeoutMs);
-    return strWindow;
+    return strFound;
 }
 
 QString CTarvelProcess::Caption(const QString& strWindow) const

@@ -56,6 +56,8 @@ public:
     QString RunTool(const QString& strProgram, const QStringList& arguments) const;
 
 private:
+    QStringList VisibleWindowIds() const;
+
     QString m_strExecutable;
     QProcessEnvironment m_environment;
     QString m_strLauncher;
