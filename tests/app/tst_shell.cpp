@@ -441,9 +441,10 @@ void tst_Shell::serverDownAtStart()
     QVERIFY(WaitFor([&] { return m_pRun->EngineFocusWidget(); }));
     QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_N, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(StartRequests(), 1, 15000);
-    QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
-    QCOMPARE(EvaluateJavaScriptSync(m_pRun->Page(), QStringLiteral("document.title")).toString(),
-        QStringLiteral("Start page title"));
+    // The engine's error page stands at the same address, complete, until the start page replaces it.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        EvaluateJavaScriptSync(m_pRun->Page(), QStringLiteral("document.title")).toString(),
+        QStringLiteral("Start page title"), 15000);
 }
 
 QTEST_MAIN(tst_Shell)
