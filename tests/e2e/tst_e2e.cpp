@@ -188,21 +188,9 @@ void tst_E2E::saveWithKeys()
     QVERIFY(tarvel.Start());
     const QString strWindow = tarvel.WaitForWindow();
     QVERIFY(!strWindow.isEmpty());
-    // The window takes keys once the engine has made its input widget: until the dialog comes, focus and
-    // press again.
-    QString strDialog;
-    QVERIFY(tarvel.PressUntil(strWindow, QStringLiteral("ctrl+s"), [&] {
-        strDialog = tarvel.WaitForWindow(QStringLiteral("另存为"), 3000);
-        return !strDialog.isEmpty();
-    }));
-
     // The name typed over the proposed one, and Enter.
-    tarvel.RunTool(
-        QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strDialog});
-    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
-    tarvel.RunTool(QStringLiteral("xdotool"),
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), strName});
-    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY(
+        tarvel.AnswerDialogByKeys(strWindow, QStringLiteral("ctrl+s"), QStringLiteral("另存为"), strName));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(strName), 15000);
     QCOMPARE(QFileInfo(strName).size(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(tarvel.Caption(strWindow), QStringLiteral("saved-by-keys.txt - Tarvel"), 15000);

@@ -1,7 +1,8 @@
 // How the built program's run ends when it is not ended by its own close box: a termination signal (SIGTERM,
 // SIGINT, SIGHUP), or Exit from another program while a modal dialog of another command is open (About, the
-// address dialog, About over About). Each time the program ends by itself with exit code 0, its engine's
-// processes go with it, and its settings are written exactly as at a normal close.
+// address dialog, About over About, the save or open dialog that a key brought up). Each time the program
+// ends by itself with exit code 0, its engine's processes go with it, and its settings are written exactly as
+// at a normal close.
 
 #include "cfixtureserver.h"
 #include "cprocesstreememory.h"
@@ -27,9 +28,16 @@ const QByteArray kSettingsBefore = "[Recent%20File%20List]\nFile1=/docs/a.txt\nS
 // The exit command; any other value is the signal that ends the run.
 constexpr int kExitCommand = 0;
 
-QString DialogCaption(quint32 nID)
+// What opens a dialog: a command id sent over the bus, or a key pressed in the window.
+QString DialogCaption(const QString& strOpener)
 {
-    return nID == ID_APP_ABOUT ? QStringLiteral("关于") : QStringLiteral("设置");
+    if (strOpener == QString::number(ID_APP_ABOUT))
+        return QStringLiteral("关于");
+    if (strOpener == QString::number(ID_NAVIGATE))
+        return QStringLiteral("设置");
+    if (strOpener == QStringLiteral("ctrl+s"))
+        return QStringLiteral("另存为");
+    return QStringLiteral("打开");
 }
 
 } // namespace
@@ -45,7 +53,7 @@ private Q_SLOTS:
 
 private:
     // Runs the program on settings as kSettingsBefore, opens the dialogs, ends it; the settings file after.
-    QByteArray Run(const QList<quint32>& dialogs, int nEnd);
+    QByteArray Run(const QStringList& dialogs, int nEnd);
 
     CFixtureServer m_server;
     QByteArray m_savedAtNormalClose;
@@ -62,7 +70,7 @@ void tst_EndOfRun::initTestCase()
     QVERIFY(m_savedAtNormalClose != kSettingsBefore);
 }
 
-QByteArray tst_EndOfRun::Run(const QList<quint32>& dialogs, int nEnd)
+QByteArray tst_EndOfRun::Run(const QStringList& dialogs, int nEnd)
 {
     QTemporaryDir home;
     const QString strSettings = home.filePath(kSettingsFile);
@@ -76,9 +84,16 @@ QByteArray tst_EndOfRun::Run(const QList<quint32>& dialogs, int nEnd)
     [&] {
         QVERIFY(shell.Start());
         QStringList expectedWindows {CShellSession::Caption()};
-        for (const quint32 nID : dialogs) {
-            QCOMPARE(shell.Process().SendCommand(nID), QDBusMessage::ReplyMessage);
-            expectedWindows << DialogCaption(nID);
+        for (const QString& strOpener : dialogs) {
+            bool bCommand = false;
+            const quint32 nID = strOpener.toUInt(&bCommand);
+            if (bCommand)
+                QCOMPARE(shell.Process().SendCommand(nID), QDBusMessage::ReplyMessage);
+            else
+                QVERIFY(shell.Process().PressUntil(shell.Window(), strOpener, [&] {
+                    return !shell.Process().WaitForWindow(DialogCaption(strOpener), 3000).isEmpty();
+                }));
+            expectedWindows << DialogCaption(strOpener);
             QTRY_COMPARE_WITH_TIMEOUT(shell.Process().VisibleWindows().size(), expectedWindows.size(), 15000);
         }
         QStringList windows = shell.Process().VisibleWindows();
@@ -100,25 +115,29 @@ QByteArray tst_EndOfRun::Run(const QList<quint32>& dialogs, int nEnd)
 
 void tst_EndOfRun::endsAsAtNormalClose_data()
 {
-    QTest::addColumn<QList<quint32>>("dialogs");
+    QTest::addColumn<QStringList>("dialogs");
     QTest::addColumn<int>("end");
 
-    const QList<quint32> none;
-    const QList<quint32> about {ID_APP_ABOUT};
-    const QList<quint32> address {ID_NAVIGATE};
+    const QStringList none;
+    const QStringList about {QString::number(ID_APP_ABOUT)};
+    const QStringList address {QString::number(ID_NAVIGATE)};
     QTest::addRow("SIGTERM") << none << SIGTERM;
     QTest::addRow("SIGINT") << none << SIGINT;
     QTest::addRow("SIGHUP") << none << SIGHUP;
     QTest::addRow("SIGTERM with About open") << about << SIGTERM;
     QTest::addRow("SIGTERM with the address dialog open") << address << SIGTERM;
+    QTest::addRow("SIGTERM with the save dialog of Ctrl+S open")
+        << QStringList {QStringLiteral("ctrl+s")} << SIGTERM;
     QTest::addRow("exit with About open") << about << kExitCommand;
     QTest::addRow("exit with the address dialog open") << address << kExitCommand;
     QTest::addRow("exit with About over About") << (about + about) << kExitCommand;
+    QTest::addRow("exit with the open dialog of Ctrl+O open")
+        << QStringList {QStringLiteral("ctrl+o")} << kExitCommand;
 }
 
 void tst_EndOfRun::endsAsAtNormalClose()
 {
-    QFETCH(QList<quint32>, dialogs);
+    QFETCH(QStringList, dialogs);
     QFETCH(int, end);
     const QByteArray saved = Run(dialogs, end);
     if (QTest::currentTestFailed())

@@ -9,6 +9,7 @@
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ const QList<CBusCall> kBusCalls = {
 };
 constexpr int kBurst = 1000;
 constexpr int kNewInARow = 200;
+constexpr int kSavesAndOpens = 50;
 
 // The burst has the engine start and cancel a few hundred loads and keep their history (the engine keeps 50
 // entries at most), and the bus its buffers; that moves the shell's memory by a few MiB. A leak of as little
@@ -52,6 +54,9 @@ constexpr qint64 kBurstGrowthBoundKiB = 30 * 1024;
 // Each New is a full load of the start page, with its history entry, cookies and cache; beyond the engine's
 // own caches that settle after the first few, nothing may pile up: 150 KiB per New would pass 30 MiB.
 constexpr qint64 kNewGrowthBoundKiB = 30 * 1024;
+// Each open loads the start page anew, as New does, and each save writes a file and the recent-file lists:
+// the same engine caches, and nothing more may pile up than 300 KiB per save and open.
+constexpr qint64 kSaveOpenGrowthBoundKiB = 30 * 1024;
 
 QDBusMessage Call(qint64 nPid, const CBusCall& call)
 {
@@ -76,6 +81,7 @@ private Q_SLOTS:
     void init();
     void busBurst();
     void newInARow();
+    void savesAndOpensInARow();
 
 private:
     void CheckGrowth(qint64 nStartKiB, qint64 nEndKiB, qint64 nBoundKiB);
@@ -152,6 +158,50 @@ void tst_Repetition::newInARow()
         QVERIFY2(shell.NewUntilStartPage(), qPrintable(QStringLiteral("New number %1").arg(i + 1)));
     QCOMPARE(shell.Process().VisibleWindows(), QStringList {CShellSession::Caption()});
     CheckGrowth(nStartKiB, shell.Process().SettledRssKiB(), kNewGrowthBoundKiB);
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
+}
+
+// Two documents saved through the dialog; then, 50 times, the other one opened from the recent-file list over
+// the bus and saved again by Ctrl+S, which writes in place the empty file that it is.
+void tst_Repetition::savesAndOpensInARow()
+{
+    const QString strFolder = m_pHome->filePath(QStringLiteral("documents"));
+    QVERIFY(QDir().mkpath(strFolder));
+    const QStringList names {strFolder + QStringLiteral("/甲.txt"), strFolder + QStringLiteral("/乙.txt")};
+    const auto caption = [](const QString& strPath) {
+        return QFileInfo(strPath).fileName() + QStringLiteral(" - Tarvel");
+    };
+
+    CShellSession shell(m_server, m_pHome->path());
+    CTarvelProcess& tarvel = shell.Process();
+    QVERIFY(shell.Start());
+    for (const QString& strName : names) {
+        QVERIFY(shell.NewUntilStartPage());
+        QVERIFY(tarvel.AnswerDialogByKeys(
+            shell.Window(), QStringLiteral("ctrl+s"), QStringLiteral("另存为"), strName));
+        QTRY_COMPARE_WITH_TIMEOUT(tarvel.Caption(shell.Window()), caption(strName), 15000);
+    }
+    const qint64 nStartKiB = tarvel.SettledRssKiB();
+
+    const QDateTime longAgo(QDate(2000, 1, 1), QTime(0, 0));
+    for (int i = 0; i < kSavesAndOpens; ++i) {
+        const QString strName = names.at(i % 2);
+        const int nLoads = shell.StartPageLoads();
+        QCOMPARE(tarvel.SendCommand(ID_FILE_MRU_FILE1 + 1), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(tarvel.Caption(shell.Window()), caption(strName), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.StartPageLoads() > nLoads, 15000);
+
+        QFile file(strName);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(tarvel.PressUntil(shell.Window(), QStringLiteral("ctrl+s"),
+            [&] { return QFileInfo(strName).lastModified() > longAgo; }));
+        QCOMPARE(QFileInfo(strName).size(), 0);
+    }
+    QCOMPARE(tarvel.VisibleWindows(), QStringList {caption(names.at((kSavesAndOpens - 1) % 2))});
+    CheckGrowth(nStartKiB, tarvel.SettledRssKiB(), kSaveOpenGrowthBoundKiB);
     QVERIFY(shell.Exit());
     QVERIFY(shell.EndedCleanly());
 }

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kToolTimeoutMs = 20000;
 constexpr int kPressIntervalMs = 1000;
+constexpr int kDialogWaitMs = 3000;
 constexpr int kSettleMs = 2000;
 constexpr int kSettledReadings = 5;
 constexpr int kReadingIntervalMs = 250;
@@ -126,6 +127,23 @@ bool CTarvelProcess::PressUntil(
             return QTest::qWaitFor(done, kPressIntervalMs);
         },
         nTimeoutMs);
+}
+
+bool CTarvelProcess::AnswerDialogByKeys(
+    const QString& strWindow, const QString& strKey, const QString& strDialog, const QString& strText) const
+{
+    QString strFound;
+    if (!PressUntil(strWindow, strKey, [&] {
+            strFound = WaitForWindow(strDialog, kDialogWaitMs);
+            return !strFound.isEmpty();
+        }))
+        return false;
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strFound});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), strText});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    return true;
 }
 
 QString CTarvelProcess::ServiceName(qint64 nPid)

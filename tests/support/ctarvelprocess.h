@@ -43,6 +43,10 @@ public:
     // nTimeoutMs long; the engine makes its input widget only a moment after the first paint.
     bool PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done,
         int nTimeoutMs = 30000) const;
+    // Presses the key in the window until a dialog captioned strDialog comes up, then types strText over what
+    // the dialog proposes, and Enter; false when no such dialog came.
+    bool AnswerDialogByKeys(const QString& strWindow, const QString& strKey, const QString& strDialog,
+        const QString& strText) const;
     // Command(u id) on the program's bus object, once its service is there; the type of the answer.
     QDBusMessage::MessageType SendCommand(quint32 nID) const;
     static QString ServiceName(qint64 nPid);
