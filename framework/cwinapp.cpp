@@ -161,6 +161,8 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& cmdInfo) const
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& cmdInfo)
 {
     switch (cmdInfo.m_nShellCommand) {
+    default:
+        // Only New is carried out so far; every other command starts as New.
     case CCommandLineInfo::FileNew:
         OnCmdMsg(ID_FILE_NEW, nullptr);
         if (!m_pMainWnd) {
