@@ -1,5 +1,6 @@
 #include "framework/cwinapp.h"
 
+#include "framework/afxerror.h"
 #include "framework/afxres.h"
 #include "framework/ccommandlineinfo.h"
 #include "framework/cdesktoprecentdocs.h"
@@ -161,17 +162,61 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& cmdInfo) const
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& cmdInfo)
 {
     switch (cmdInfo.m_nShellCommand) {
-    default:
-        // Only New is carried out so far; every other command starts as New.
     case CCommandLineInfo::FileNew:
+    // There is no restart service here to register with, and the program keeps nothing to recover: a run that
+    // the restart service would have started starts as any other.
+    case CCommandLineInfo::RestartByRestartManager:
         OnCmdMsg(ID_FILE_NEW, nullptr);
-        if (!m_pMainWnd) {
-            SetExitCode(1);
+        return EndStartUnless(m_pMainWnd != nullptr);
+
+    case CCommandLineInfo::FileOpen:
+        return EndStartUnless(OpenShellDocument(cmdInfo.m_strFileName));
+
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        // The document is opened into a frame that is never shown, handed the print command and let go: the
+        // run ends either way. It did what was asked when the file opened.
+        m_nCmdShow = EShowState::Hidden;
+        if (!EndStartUnless(OpenShellDocument(cmdInfo.m_strFileName)))
             return false;
-        }
-        return true;
+        m_pMainWnd->OnCommand(ID_FILE_PRINT_DIRECT, ECommandSource::Program);
+        return false;
+
+    case CCommandLineInfo::FileDDE:
+    case CCommandLineInfo::FileDDENoShow:
+        // The switches announce requests that the desktop would send once the program is running; this
+        // program never offers to take any, so none will come and nothing would ever show the window. The run
+        // ends unsuccessfully, without a window and without a word.
+        return EndStartUnless(false);
+
+    case CCommandLineInfo::AppRegister:
+        // Nothing to register with the desktop; the run ends at once, leaving the settings as they were.
+        SetSaveSettingsVeto(true);
+        return false;
+
+    case CCommandLineInfo::AppUnregister:
+        Unregister();
+        if (!cmdInfo.m_bRunEmbedded)
+            AfxMessageBox(AFX_IDP_UNREG_DONE);
+        SetSaveSettingsVeto(true);
+        return false;
     }
-    return false;
+    return EndStartUnless(false);
+}
+
+bool CWinApp::EndStartUnless(bool bSucceeded)
+{
+    if (!bSucceeded)
+        SetExitCode(1);
+    return bSucceeded;
+}
+
+bool CWinApp::OpenShellDocument(const QString& strFileName)
+{
+    // No name is no path: nothing to open, and nothing to say about it.
+    if (strFileName.isEmpty())
+        return false;
+    return m_pDocTemplate && m_pDocTemplate->OpenDocumentFile(strFileName) && m_pMainWnd;
 }
 
 void CWinApp::OnFileNew()

@@ -62,6 +62,8 @@ public:
     void OnMainWndDestroyed();
 
     void ParseCommandLine(CCommandLineInfo& cmdInfo) const;
+    // Carries out what the command line asks; false when start-up is to end here, with the exit code set
+    // when the run failed.
     bool ProcessShellCommand(CCommandLineInfo& cmdInfo);
 
     // Ends the run that start-up is making with this exit code, for failures that end it.
@@ -76,6 +78,9 @@ public:
     QString m_strProfileName;
     // Carried from run to run for a print preview the program does not have.
     int m_nNumPreviewPages = 0;
+    // How the main window is shown the first time: as usual, or never for a run that only prints.
+    enum class EShowState { Normal, Hidden };
+    EShowState m_nCmdShow = EShowState::Normal;
 
     void OnFileNew();
     void OnAppExit();
@@ -85,6 +90,11 @@ public:
     friend CWinApp* AfxGetApp();
 
 private:
+    // Sets the failure exit code unless bSucceeded; returns bSucceeded.
+    bool EndStartUnless(bool bSucceeded);
+    // Opens the command line's file as the document; true when it opened and its frame is the main window.
+    bool OpenShellDocument(const QString& strFileName);
+
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     QPointer<CFrameWnd> m_pMainWnd;
     std::unique_ptr<CSettingsStore> m_pSettings;
