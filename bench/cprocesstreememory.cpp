@@ -30,7 +30,7 @@ QList<qint64> CProcessTreeMemory::Tree(qint64 nRootPid)
         if (bNumber)
             children[ParentOf(strEntry)].append(nPid);
     }
-    QList<qint64> tree{nRootPid};
+    QList<qint64> tree {nRootPid};
     for (qsizetype i = 0; i < tree.size(); ++i)
         tree += children.value(tree.at(i));
     return tree;
@@ -38,8 +38,8 @@ QList<qint64> CProcessTreeMemory::Tree(qint64 nRootPid)
 
 qint64 CProcessTreeMemory::PssKiB(const QList<qint64>& pids)
 {
-    static const QRegularExpression pssLine(QStringLiteral("^Pss:\\s+(\\d+) kB"),
-                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression pssLine(
+        QStringLiteral("^Pss:\\s+(\\d+) kB"), QRegularExpression::MultilineOption);
     qint64 nTotal = 0;
     for (qint64 nPid : pids) {
         QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(nPid));

@@ -3,6 +3,7 @@
 #include "framework/afxerror.h"
 #include "framework/afxres.h"
 #include "framework/ccommandlineinfo.h"
+#include "framework/cgraphicsbackend.h"
 #include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
 #include "framework/cframewnd.h"
@@ -11,6 +12,7 @@
 #include "framework/csettingsstore.h"
 #include "framework/csingledoctemplate.h"
 #include "res/stringtable.h"
+#include "res/versioninfo.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -50,6 +52,11 @@ CFrameWnd* AfxGetMainWnd()
 void CWinApp::InitApplication(const QStringList& arguments)
 {
     m_arguments = arguments;
+    // The toolkit names the class of every window after the application, whatever the program file is called:
+    // the desktop entry names the same class, and the desktop groups the windows under the entry's icon.
+    QCoreApplication::setApplicationName(AfxGetWindowClass());
+    QCoreApplication::setApplicationVersion(AfxGetVersionString());
+    QGuiApplication::setDesktopFileName(AfxGetDesktopId());
     m_strAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     if (m_strAppName.isEmpty() && !arguments.isEmpty())
         m_strAppName = QFileInfo(arguments.first()).completeBaseName();
@@ -233,6 +240,7 @@ void CWinApp::OnAppExit()
 
 int AfxWinMain(int argc, char** argv)
 {
+    CGraphicsBackend::ChooseBeforeApplication();
     QApplication app(argc, argv);
     CWinApp* pApp = AfxGetApp();
     if (!pApp)

@@ -3,6 +3,9 @@
 #include "framework/afxres.h"
 #include "res/resource.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 namespace {
 
 constexpr quint16 VK_BACK = 0x08;
@@ -33,4 +36,14 @@ std::span<const ACCEL> AfxLoadAccelerators(quint32 nID)
     if (nID == IDR_MAINFRAME)
         return kMainFrame;
     return {};
+}
+
+QByteArray AfxLoadAcceleratorResource(quint32 nID)
+{
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    for (const ACCEL& accel : AfxLoadAccelerators(nID))
+        stream << quint16(accel.fVirt) << accel.key << accel.cmd << quint16(0);
+    return data;
 }

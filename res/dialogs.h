@@ -9,8 +9,8 @@
 enum class EDlgControlClass { Button, Edit, Static };
 
 inline constexpr quint32 WS_TABSTOP = 0x00010000;
-inline constexpr quint32 WS_GROUP = 0x00020000;
 inline constexpr quint32 WS_BORDER = 0x00800000;
+inline constexpr quint32 WS_GROUP = 0x00020000;
 inline constexpr quint32 BS_DEFPUSHBUTTON = 0x00000001;
 inline constexpr quint32 SS_NOPREFIX = 0x00000080;
 inline constexpr quint32 ES_AUTOHSCROLL = 0x00000080;

@@ -8,6 +8,7 @@
 #include "framework/ccommandlineinfo.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cwinapp.h"
+#include "res/buildsettings.h"
 #include "res/resource.h"
 #include "tarveltest.h"
 
@@ -349,6 +350,8 @@ void tst_Shell::about()
     QVERIFY(watcher.Seen());
     QCOMPARE(strCaption, QStringLiteral("关于"));
     QVERIFY(texts.contains(QStringLiteral("你的墨帆1.0 版")));
+    // The copyright label is the one chosen when the program was built.
+    QVERIFY(texts.contains(QString::fromUtf16(TARVEL_COPYRIGHT)));
     QVERIFY(bModal);
     QVERIFY2(qAbs(centreOffset.x()) <= 2 && qAbs(centreOffset.y()) <= 2,
         qPrintable(QStringLiteral("%1,%2").arg(centreOffset.x()).arg(centreOffset.y())));

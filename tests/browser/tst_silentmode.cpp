@@ -89,7 +89,7 @@ private Q_SLOTS:
     void cleanup();
 
     void leavingPageAsksNothing();
-    void printRequestShowsNothing();
+    void printRequestShowsOnlyThePrintDialog();
     void certificateErrorRefused();
     void permissionRequestsRefused();
     void loginRequestCancelled();
@@ -165,19 +165,24 @@ void tst_SilentMode::leavingPageAsksNothing()
     QVERIFY(NothingPoppedUp());
 }
 
-void tst_SilentMode::printRequestShowsNothing()
+void tst_SilentMode::printRequestShowsOnlyThePrintDialog()
 {
+    // A page's print() is the page asking the user, so the system's print dialog comes, and nothing else.
     m_server.addRoute(QStringLiteral("/w11/print"),
         Page("<button style='width:200px;height:100px'>print</button>",
             "document.querySelector('button').onclick = () => { window.print(); report('printed'); };"));
     QVERIFY(m_pRun->StartShown());
     QVERIFY(m_pRun->Load(QStringLiteral("/w11/print")));
-    QSignalSpy printRequested(m_pRun->Page(), &QWebEnginePage::printRequested);
+    QString strModalClass;
+    CModalWatcher watcher([&](QWidget* pModal) {
+        strModalClass = QString::fromLatin1(pModal->metaObject()->className());
+        pModal->close();
+    });
     ClickTopLeft();
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.Seen(), 15000);
+    QCOMPARE(strModalClass, QStringLiteral("QPrintDialog"));
     QTRY_COMPARE(m_server.requestCount(QStringLiteral("/__beacon/printed")), 1);
-    QCOMPARE(printRequested.size(), 1);
-    QTest::qWait(300);
-    QVERIFY(NothingPoppedUp());
+    QTRY_VERIFY(NothingPoppedUp());
 }
 
 void tst_SilentMode::certificateErrorRefused()

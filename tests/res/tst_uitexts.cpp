@@ -1,0 +1,150 @@
+// What the running program shows of its resources: the window carries icon group 128, and none of the
+// prompts, tool tips, indicator texts or the idle prompt ever appears, whatever the user points at or types.
+
+#include "cfixtureserver.h"
+#include "res/binaryresources.h"
+#include "res/resource.h"
+#include "res/stringtable.h"
+#include "tarveltest.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QToolTip>
+
+using namespace TarvelTest;
+
+namespace {
+
+const QByteArray kStartPage = R"(<!doctype html><html><head><title>w11</title></head><body>
+<input id="field" autofocus title="field"><a href="#" title="link">link</a></body></html>)";
+
+// Each part of every string that only a menu, a tool bar or a status bar would show: the application's
+// strings except the start-up message, the document string and the application title.
+QStringList NeverShownTexts()
+{
+    QStringList texts;
+    for (quint32 nID : AfxEnumStringIds()) {
+        if (nID >= 61440 || nID == IDP_SOCKETS_INIT_FAILED || nID == IDR_MAINFRAME || nID == 57344)
+            continue;
+        texts << AfxLoadString(nID).split(QLatin1Char('\n'));
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
+// Every text that a widget of the application shows or offers on pointing at it.
+QStringList TextsOnShow()
+{
+    QStringList texts;
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        if (!pWidget->isVisible())
+            continue;
+        texts << pWidget->windowTitle() << pWidget->toolTip() << pWidget->statusTip() << pWidget->whatsThis();
+        if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+            texts << pLabel->text();
+        if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+            texts << pButton->text();
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+            texts << pEdit->text() << pEdit->placeholderText();
+        if (auto* pStatusBar = qobject_cast<QStatusBar*>(pWidget))
+            texts << pStatusBar->currentMessage();
+        for (QAction* pAction : pWidget->actions())
+            texts << pAction->text() << pAction->toolTip() << pAction->statusTip();
+    }
+    if (QToolTip::isVisible())
+        texts << QToolTip::text();
+    texts.removeAll(QString());
+    return texts;
+}
+
+} // namespace
+
+class tst_UiTexts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void windowCarriesProgramIcon();
+    void noPromptEverShown();
+
+private:
+    CFixtureServer m_server;
+    std::unique_ptr<CRunningApp> m_pRun;
+};
+
+void tst_UiTexts::initTestCase()
+{
+    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
+    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+}
+
+void tst_UiTexts::init()
+{
+    m_pRun = std::make_unique<CRunningApp>();
+    QVERIFY(m_pRun->Start());
+    QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
+}
+
+void tst_UiTexts::cleanup()
+{
+    m_pRun.reset();
+}
+
+void tst_UiTexts::windowCarriesProgramIcon()
+{
+    const QIcon icon = m_pRun->Frame()->windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize> {QSize(128, 128)});
+    const QImage expected
+        = QImage(AfxFindResource(EResourceType::Icon, IDR_MAINFRAME)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.pixmap(QSize(128, 128), 1.0).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+    // Smaller sizes are the same picture scaled down: the blue of the square in the corner.
+    QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32).pixel(0, 0),
+        expected.pixel(0, 0));
+}
+
+void tst_UiTexts::noPromptEverShown()
+{
+    CFrameWnd* pFrame = m_pRun->Frame();
+    pFrame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(pFrame));
+    QVERIFY(WaitFor([&] { return m_pRun->EngineFocusWidget(); }));
+
+    const QStringList neverShown = NeverShownTexts();
+    QVERIFY(neverShown.contains(QStringLiteral("就绪")));
+    QVERIFY(neverShown.contains(QStringLiteral("打开该文档")));
+    QVERIFY(neverShown.contains(QStringLiteral("大写")));
+    const auto shownPrompts = [&] {
+        QStringList found;
+        for (const QString& strText : TextsOnShow()) {
+            for (const QString& strPrompt : neverShown) {
+                if (strText.contains(strPrompt))
+                    found << strText;
+            }
+        }
+        return found;
+    };
+
+    QCOMPARE(shownPrompts(), QStringList());
+    // Pointing at the page and its elements long enough for any tool tip (the page's own titles may show),
+    // and typing with Caps Lock and Num Lock, which a status bar would indicate.
+    QWidget* pEngine = m_pRun->EngineFocusWidget();
+    for (const QPoint& point : {QPoint(5, 5), QPoint(20, 20), pEngine->rect().center()}) {
+        QTest::mouseMove(pEngine, point);
+        QTest::qWait(1200);
+        QCOMPARE(shownPrompts(), QStringList());
+    }
+    for (Qt::Key key :
+        {Qt::Key_CapsLock, Qt::Key_A, Qt::Key_NumLock, Qt::Key_1, Qt::Key_Insert, Qt::Key_ScrollLock})
+        QTest::keyClick(pEngine, key);
+    QTest::qWait(500);
+    QCOMPARE(shownPrompts(), QStringList());
+}
+
+QTEST_MAIN(tst_UiTexts)
+#include "tst_uitexts.moc"
