@@ -11,7 +11,7 @@
 #include "res/resource.h"
 
 BEGIN_COMMAND_MAP(CTarvelAPP, CWinApp, Command<&CTarvelAPP::OnFileNew>(ID_FILE_NEW),
-    Command<&CTarvelAPP::OnAppAbout>(ID_APP_ABOUT), )
+    Command<&CTarvelAPP::OnFileOpen>(ID_FILE_OPEN), Command<&CTarvelAPP::OnAppAbout>(ID_APP_ABOUT), )
 
 bool CTarvelAPP::InitInstance()
 {

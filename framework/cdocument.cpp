@@ -1,11 +1,19 @@
 #include "framework/cdocument.h"
 
+#include "framework/afxerror.h"
+#include "framework/afxres.h"
+#include "framework/cfile.h"
+#include "framework/cfileexception.h"
 #include "framework/cframewnd.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cview.h"
+#include "framework/cwaitcursor.h"
 #include "framework/cwinapp.h"
+#include "res/stringtable.h"
 
 #include <QFileInfo>
+
+BEGIN_COMMAND_MAP(CDocument, CCmdTarget, Command<&CDocument::OnFileSave>(ID_FILE_SAVE), )
 
 CDocument::~CDocument()
 {
@@ -64,6 +72,98 @@ bool CDocument::OnNewDocument()
     m_strPathName.clear();
     SetModifiedFlag(false);
     return true;
+}
+
+bool CDocument::OnOpenDocument(const QString& strPathName)
+{
+    try {
+        // Opened for reading only. Other programs cannot be kept from writing to it meanwhile: the system has
+        // no such sharing mode, only advisory locks that a writer need not ask about.
+        CFile file;
+        SerializeFile(file, strPathName, CFile::modeRead, CArchive::load);
+    } catch (...) {
+        ReportSaveLoadException(strPathName, std::current_exception(), AFX_IDP_FAILED_TO_OPEN_DOC);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const QString& strPathName)
+{
+    CFile file;
+    try {
+        CWaitCursor wait;
+        SerializeFile(file, strPathName, CFile::modeCreate | CFile::modeReadWrite, CArchive::store);
+    } catch (...) {
+        file.Abort();
+        // Only a file that this save made goes again: one that was there before may be the user's, and
+        // deleting it would lose more than the save did.
+        if (file.WasCreated())
+            CFile::Remove(file.GetFilePath());
+        ReportSaveLoadException(strPathName, std::current_exception(), AFX_IDP_FAILED_TO_SAVE_DOC);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::SerializeFile(
+    CFile& file, const QString& strPathName, unsigned nOpenFlags, CArchive::EMode mode)
+{
+    CFileException fe;
+    if (!file.Open(strPathName, nOpenFlags, &fe))
+        throw fe;
+    CArchive ar(&file, mode);
+    Serialize(ar);
+    ar.Close();
+    file.Close();
+}
+
+bool CDocument::DoFileSave()
+{
+    const QFileInfo file(m_strPathName);
+    // A file that holds anything is not emptied without a question: the document holds nothing, so saving
+    // in place over a file that was opened, or written to since, would lose all that is in it. The user
+    // names the file instead, and the dialog asks before it replaces one.
+    if (m_strPathName.isEmpty() || !file.exists() || !file.isWritable() || file.size() != 0)
+        return DoSave(QString());
+    return DoSave(m_strPathName);
+}
+
+bool CDocument::DoSave(const QString& strPathName)
+{
+    QString strNewName = strPathName;
+    if (strNewName.isEmpty()) {
+        strNewName = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+        CWinApp* pApp = AfxGetApp();
+        if (!pApp || !pApp->DoPromptFileName(strNewName, AFX_IDS_SAVEFILE, false))
+            return false;
+    }
+    if (!OnSaveDocument(strNewName))
+        return false;
+    SetPathName(strNewName);
+    return true;
+}
+
+void CDocument::ReportSaveLoadException(
+    const QString& strPathName, std::exception_ptr pException, quint32 nIDPDefault)
+{
+    try {
+        std::rethrow_exception(pException);
+    } catch (const CUserException&) {
+    } catch (CFileException& e) {
+        if (e.m_strFileName.isEmpty())
+            e.m_strFileName = QFileInfo(strPathName).absoluteFilePath();
+        AfxMessageBox(e.GetErrorMessage());
+    } catch (...) {
+        AfxMessageBox(nIDPDefault);
+    }
+}
+
+void CDocument::OnFileSave()
+{
+    DoFileSave();
 }
 
 void CDocument::Serialize(CArchive& ar)

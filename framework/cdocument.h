@@ -1,32 +1,17 @@
 #pragma once
 
+#include "framework/carchive.h"
 #include "framework/ccmdtarget.h"
 
 #include <QList>
 #include <QString>
 
+#include <exception>
+
+class CFile;
 class CFrameWnd;
 class CSingleDocTemplate;
 class CView;
-class QIODevice;
-
-// What a document reads from or writes to; the program's document uses neither direction.
-class CArchive
-{
-public:
-    enum EMode { load, store };
-    CArchive(QIODevice* pFile, EMode mode)
-        : m_pFile(pFile)
-        , m_mode(mode)
-    { }
-    bool IsStoring() const { return m_mode == store; }
-    bool IsLoading() const { return m_mode == load; }
-    QIODevice* GetFile() const { return m_pFile; }
-
-private:
-    QIODevice* m_pFile;
-    EMode m_mode;
-};
 
 // The document: a title, a path name and a modified flag, with the views that show it.
 class CDocument : public CCmdTarget
@@ -56,6 +41,21 @@ public:
     void UpdateFrameCounts();
 
     virtual bool OnNewDocument();
+    // The open step: the file is opened for reading and handed to Serialize, then closed. False when that
+    // failed; the failure has been shown and the document is as it was.
+    virtual bool OnOpenDocument(const QString& strPathName);
+    // Writes the document through Serialize to the file, created or emptied first. False when that failed;
+    // the failure has been shown, and a file that this save made has been removed again.
+    virtual bool OnSaveDocument(const QString& strPathName);
+    // Save: in place when the document's file is there, may be written and holds nothing; else under a name
+    // the user picks.
+    bool DoFileSave();
+    // Saves under strPathName, or asks for a name when it is empty; on success the file becomes the
+    // document's. False when the user cancelled or the save failed.
+    bool DoSave(const QString& strPathName);
+    // Tells the user why a save or an open failed: a file error by its cause, anything else by nIDPDefault.
+    virtual void ReportSaveLoadException(
+        const QString& strPathName, std::exception_ptr pException, quint32 nIDPDefault);
     virtual void Serialize(CArchive& ar);
     // Whether the document may be replaced or closed; the user is asked only when it holds changes.
     virtual bool SaveModified();
@@ -67,7 +67,16 @@ public:
     // The document first, then its template.
     bool OnCmdMsg(quint32 nID, CCmdUI* pCmdUI) override;
 
+protected:
+    void OnFileSave();
+
+    DECLARE_COMMAND_MAP()
+
 private:
+    // Opens the file with nOpenFlags and runs Serialize over it in the direction of mode, then closes it;
+    // throws what failed.
+    void SerializeFile(CFile& file, const QString& strPathName, unsigned nOpenFlags, CArchive::EMode mode);
+
     QString m_strTitle;
     QString m_strPathName;
     bool m_bModified = false;

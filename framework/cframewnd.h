@@ -44,6 +44,8 @@ public:
 
     // Every view gets its initial update, the caption follows the document, and the frame is shown.
     void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible);
+    // Shows the frame (restored if it was minimised), brings it to the front and activates it.
+    void ActivateFrame();
     virtual void OnUpdateFrameTitle(bool bAddToTitle);
     // Text for the message line; this frame has none, so the text is shown nowhere.
     virtual void SetMessageText(const QString& strText);
@@ -76,7 +78,6 @@ protected:
     QString m_strTitle;
 
 private:
-    void ActivateFrame();
     void RegisterCommandBus();
 
     CAcceleratorTable m_accelerators;

@@ -70,7 +70,6 @@ void CSingleDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, 
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& strPathName, bool bMakeVisible)
 {
-    Q_UNUSED(strPathName);
     CDocument* pDoc = m_pOnlyDoc;
     CFrameWnd* pFrame = nullptr;
     bool bCreated = false;
@@ -92,11 +91,22 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& strPathName, bool
         }
     }
 
-    SetDefaultTitle(pDoc);
-    if (!pDoc->OnNewDocument()) {
-        if (bCreated)
-            pFrame->DestroyWindow();
-        return nullptr;
+    if (strPathName.isEmpty()) {
+        SetDefaultTitle(pDoc);
+        if (!pDoc->OnNewDocument()) {
+            if (bCreated)
+                pFrame->DestroyWindow();
+            return nullptr;
+        }
+    } else {
+        // A document that was there keeps its title, its path and its page when the file cannot be opened;
+        // one made for this file goes again with its frame.
+        if (!pDoc->OnOpenDocument(strPathName)) {
+            if (bCreated)
+                pDoc->OnCloseDocument();
+            return nullptr;
+        }
+        pDoc->SetPathName(strPathName);
     }
 
     CWinApp* pApp = AfxGetApp();

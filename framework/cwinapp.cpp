@@ -6,6 +6,7 @@
 #include "framework/cgraphicsbackend.h"
 #include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
+#include "framework/cfiledialog.h"
 #include "framework/cframewnd.h"
 #include "framework/crecentdocspolicy.h"
 #include "framework/crecentfilelist.h"
@@ -24,9 +25,27 @@ const QString kRecentFileSection = QStringLiteral("Recent File List");
 const QString kRecentFileEntry = QStringLiteral("File%1");
 const QString kSettingsSection = QStringLiteral("Settings");
 const QString kPreviewPagesEntry = QStringLiteral("PreviewPages");
+
+// The system stops following a chain of links after this many.
+constexpr int kMaxSymbolicLinks = 40;
+
+// A symbolic link stands for the file it leads to, as a shortcut does elsewhere; a chain that never ends
+// leaves the name as it was, for the open to report.
+QString FollowSymbolicLinks(const QString& strPath)
+{
+    QFileInfo file(strPath);
+    for (int nLinks = 0; file.isSymLink(); ++nLinks) {
+        if (nLinks == kMaxSymbolicLinks)
+            return strPath;
+        file.setFile(file.symLinkTarget());
+    }
+    return file.absoluteFilePath();
+}
+
 } // namespace
 
-BEGIN_COMMAND_MAP(CWinApp, CCmdTarget, Command<&CWinApp::OnAppExit>(ID_APP_EXIT), )
+BEGIN_COMMAND_MAP(CWinApp, CCmdTarget, Command<&CWinApp::OnAppExit>(ID_APP_EXIT),
+    CommandRange<&CWinApp::OnOpenRecentFile>(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST), )
 
 CWinApp::CWinApp()
 {
@@ -230,6 +249,67 @@ void CWinApp::OnFileNew()
 {
     if (m_pDocTemplate)
         m_pDocTemplate->OpenDocumentFile(QString());
+}
+
+void CWinApp::OnFileOpen()
+{
+    QString strFileName;
+    if (DoPromptFileName(strFileName, AFX_IDS_OPENFILE, true))
+        OpenDocumentFile(strFileName);
+}
+
+CDocument* CWinApp::OpenDocumentFile(const QString& strFileName)
+{
+    if (!m_pDocTemplate)
+        return nullptr;
+    // A name as the shell quotes it: one quote in front, and everything from the last quote on dropped.
+    QString strName = strFileName;
+    if (strName.startsWith(QLatin1Char('"')))
+        strName.remove(0, 1);
+    const qsizetype nLastQuote = strName.lastIndexOf(QLatin1Char('"'));
+    if (nLastQuote >= 0)
+        strName.truncate(nLastQuote);
+    // Nothing left is no name of a file; the system's own limits on a name's length are the open's to report.
+    if (strName.isEmpty())
+        return nullptr;
+    QString strPathName = QFileInfo(strName).absoluteFilePath();
+    if (m_pMainWnd)
+        strPathName = FollowSymbolicLinks(strPathName);
+
+    // Names are compared as the system compares them: two names that differ in case are two files.
+    CDocument* pDoc = m_pDocTemplate->GetOnlyDocument();
+    if (pDoc && pDoc->GetPathName() == strPathName) {
+        if (m_pMainWnd)
+            m_pMainWnd->ActivateFrame();
+        return pDoc;
+    }
+    return m_pDocTemplate->OpenDocumentFile(strPathName);
+}
+
+bool CWinApp::DoPromptFileName(QString& strFileName, quint32 nIDSTitle, bool bOpenFileDialog)
+{
+    CFileDialog dlgFile(bOpenFileDialog, strFileName, m_pMainWnd);
+    dlgFile.SetTitle(AfxLoadString(nIDSTitle));
+    // The documents have no type of their own: every file is offered. The text names the pattern that means
+    // all files elsewhere; here that is "*", as "*.*" would leave out names without a dot.
+    dlgFile.SetFilter(AfxLoadString(AFX_IDS_ALLFILTER), QStringLiteral("*"));
+    if (dlgFile.DoModal() != IDOK)
+        return false;
+    strFileName = dlgFile.GetPathName();
+    return true;
+}
+
+void CWinApp::OnOpenRecentFile(quint32 nID)
+{
+    if (!m_pRecentFileList)
+        return;
+    const int nIndex = int(nID - ID_FILE_MRU_FILE1);
+    // An entry that is not there opens nothing, and there is nothing to drop.
+    const QString strName = (*m_pRecentFileList)[nIndex];
+    if (strName.isEmpty())
+        return;
+    if (!OpenDocumentFile(strName))
+        m_pRecentFileList->Remove(nIndex);
 }
 
 void CWinApp::OnAppExit()

@@ -82,7 +82,19 @@ public:
     enum class EShowState { Normal, Hidden };
     EShowState m_nCmdShow = EShowState::Normal;
 
+    // Opens the named file as the document: the name as a user or a list gives it, possibly quoted or
+    // relative. Returns the document, or null when nothing was opened (a failure has been shown).
+    virtual CDocument* OpenDocumentFile(const QString& strFileName);
+    // Asks for a file in the system's open dialog (bOpenFileDialog) or save dialog, titled by string
+    // nIDSTitle; strFileName comes in as the proposed name and goes out as the chosen full path. False when
+    // the user cancelled.
+    virtual bool DoPromptFileName(QString& strFileName, quint32 nIDSTitle, bool bOpenFileDialog);
+
     void OnFileNew();
+    void OnFileOpen();
+    // Entry nID - ID_FILE_MRU_FILE1 of the recent-file list, opened as Open does; dropped from the list when
+    // that fails.
+    void OnOpenRecentFile(quint32 nID);
     void OnAppExit();
 
     DECLARE_COMMAND_MAP()

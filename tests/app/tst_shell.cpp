@@ -167,33 +167,35 @@ void tst_Shell::accelerators_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("reachesPage");
     QTest::addColumn<int>("newStartLoads");
+    // The title of the dialog that the key opens, which the test cancels; empty when it opens none.
+    QTest::addColumn<QString>("dialog");
 
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
     const Qt::KeyboardModifiers alt = Qt::AltModifier;
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     // The thirteen entries of the table: consumed, never seen by the page.
-    QTest::addRow("Ctrl+N new") << int(Qt::Key_N) << ctrl << false << 1;
-    QTest::addRow("Ctrl+O open") << int(Qt::Key_O) << ctrl << false << 0;
-    QTest::addRow("Ctrl+S save") << int(Qt::Key_S) << ctrl << false << 0;
-    QTest::addRow("Ctrl+Z undo") << int(Qt::Key_Z) << ctrl << false << 0;
-    QTest::addRow("Ctrl+X cut") << int(Qt::Key_X) << ctrl << false << 0;
-    QTest::addRow("Ctrl+C copy") << int(Qt::Key_C) << ctrl << false << 0;
-    QTest::addRow("Ctrl+V paste") << int(Qt::Key_V) << ctrl << false << 0;
-    QTest::addRow("Alt+Backspace undo") << int(Qt::Key_Backspace) << alt << false << 0;
-    QTest::addRow("Shift+Delete cut") << int(Qt::Key_Delete) << shift << false << 0;
-    QTest::addRow("Ctrl+Insert copy") << int(Qt::Key_Insert) << ctrl << false << 0;
-    QTest::addRow("Shift+Insert paste") << int(Qt::Key_Insert) << shift << false << 0;
-    QTest::addRow("F6 next pane") << int(Qt::Key_F6) << none << false << 0;
-    QTest::addRow("Shift+F6 previous pane") << int(Qt::Key_F6) << shift << false << 0;
+    QTest::addRow("Ctrl+N new") << int(Qt::Key_N) << ctrl << false << 1 << QString();
+    QTest::addRow("Ctrl+O open") << int(Qt::Key_O) << ctrl << false << 0 << QStringLiteral("打开");
+    QTest::addRow("Ctrl+S save") << int(Qt::Key_S) << ctrl << false << 0 << QStringLiteral("另存为");
+    QTest::addRow("Ctrl+Z undo") << int(Qt::Key_Z) << ctrl << false << 0 << QString();
+    QTest::addRow("Ctrl+X cut") << int(Qt::Key_X) << ctrl << false << 0 << QString();
+    QTest::addRow("Ctrl+C copy") << int(Qt::Key_C) << ctrl << false << 0 << QString();
+    QTest::addRow("Ctrl+V paste") << int(Qt::Key_V) << ctrl << false << 0 << QString();
+    QTest::addRow("Alt+Backspace undo") << int(Qt::Key_Backspace) << alt << false << 0 << QString();
+    QTest::addRow("Shift+Delete cut") << int(Qt::Key_Delete) << shift << false << 0 << QString();
+    QTest::addRow("Ctrl+Insert copy") << int(Qt::Key_Insert) << ctrl << false << 0 << QString();
+    QTest::addRow("Shift+Insert paste") << int(Qt::Key_Insert) << shift << false << 0 << QString();
+    QTest::addRow("F6 next pane") << int(Qt::Key_F6) << none << false << 0 << QString();
+    QTest::addRow("Shift+F6 previous pane") << int(Qt::Key_F6) << shift << false << 0 << QString();
     // Keys outside the table go to the page, the menu's labels notwithstanding.
-    QTest::addRow("Ctrl+B") << int(Qt::Key_B) << ctrl << true << 0;
-    QTest::addRow("Ctrl+H") << int(Qt::Key_H) << ctrl << true << 0;
-    QTest::addRow("Ctrl+R") << int(Qt::Key_R) << ctrl << true << 0;
-    QTest::addRow("Ctrl+P") << int(Qt::Key_P) << ctrl << true << 0;
-    QTest::addRow("Ctrl+Shift+N") << int(Qt::Key_N) << (ctrl | shift) << true << 0;
-    QTest::addRow("letter") << int(Qt::Key_A) << none << true << 0;
-    QTest::addRow("F5") << int(Qt::Key_F5) << none << true << 0;
+    QTest::addRow("Ctrl+B") << int(Qt::Key_B) << ctrl << true << 0 << QString();
+    QTest::addRow("Ctrl+H") << int(Qt::Key_H) << ctrl << true << 0 << QString();
+    QTest::addRow("Ctrl+R") << int(Qt::Key_R) << ctrl << true << 0 << QString();
+    QTest::addRow("Ctrl+P") << int(Qt::Key_P) << ctrl << true << 0 << QString();
+    QTest::addRow("Ctrl+Shift+N") << int(Qt::Key_N) << (ctrl | shift) << true << 0 << QString();
+    QTest::addRow("letter") << int(Qt::Key_A) << none << true << 0 << QString();
+    QTest::addRow("F5") << int(Qt::Key_F5) << none << true << 0 << QString();
 }
 
 void tst_Shell::accelerators()
@@ -202,12 +204,24 @@ void tst_Shell::accelerators()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, reachesPage);
     QFETCH(int, newStartLoads);
+    QFETCH(QString, dialog);
 
     QVERIFY(StartApp());
     EvaluateJavaScriptSync(m_pRun->Page(), QStringLiteral("document.getElementById('field').focus()"));
     const int nStartLoads = StartRequests();
 
+    QString strDialogTitle;
+    CModalWatcher watcher([&](QWidget* pDialog) {
+        strDialogTitle = pDialog->windowTitle();
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
     QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(strDialogTitle, dialog);
+    if (watcher.Seen()) {
+        // Without a window manager nobody hands the activation back when the dialog goes.
+        m_pRun->Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pRun->Frame()));
+    }
     // A marker key that always reaches the page tells when the engine has handled the key before it.
     QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_M);
     if (newStartLoads) {

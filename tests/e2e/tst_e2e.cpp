@@ -1,8 +1,9 @@
 // The built program as a user starts it: its own home folders, real X key events from xdotool, a command over
 // the session bus, the caption read from the X server, and the fixture server's log. Two runs on the same
 // home show that the engine's cookies outlive the process. The navigate command from the bus asks for an
-// address, which the user types. Ctrl+C puts the page's selection on the X
-// server's clipboard, where another program reads it.
+// address, which the user types. Ctrl+C puts the page's selection on
+// the X server's clipboard, where another program reads it; Ctrl+S saves the document, the name typed into
+// the dialog.
 
 #include "cfixtureserver.h"
 #include "framework/afxres.h"
@@ -11,6 +12,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,11 +62,13 @@ private Q_SLOTS:
     void userSession();
     void navigateToTypedAddress();
     void copyToXClipboard();
+    void saveWithKeys();
 
 private:
     QStringList Beacons(const QString& strName) const;
     bool StartTarvel(QProcess& process);
-    QString WindowOf(qint64 nPid, const QString& strName = QStringLiteral("Tarvel"));
+    // The first visible window of the process whose name contains strName.
+    QString WindowOf(qint64 nPid, const QString& strName = QStringLiteral("Tarvel"), int nTimeoutMs = 20000);
     bool PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done);
     void SendCommand(qint64 nPid, quint32 nID);
 
@@ -109,18 +114,26 @@ bool tst_E2E::StartTarvel(QProcess& process)
     return process.waitForStarted();
 }
 
-QString tst_E2E::WindowOf(qint64 nPid, const QString& strName)
+QString tst_E2E::WindowOf(qint64 nPid, const QString& strName, int nTimeoutMs)
 {
+    // Names are compared here, not by xdotool's own search, which does not match names beyond ASCII.
     QString strWindow;
     (void)QTest::qWaitFor(
         [&] {
-            strWindow = RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(nPid), QStringLiteral("--name"), strName})
-                            .section(QLatin1Char('\n'), 0, 0);
-            return !strWindow.isEmpty();
+            const QStringList windows = RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(nPid)})
+                                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& strCandidate : windows) {
+                if (RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strCandidate})
+                        .contains(strName)) {
+                    strWindow = strCandidate;
+                    return true;
+                }
+            }
+            return false;
         },
-        20000);
+        nTimeoutMs);
     return strWindow;
 }
 
@@ -252,6 +265,55 @@ void tst_E2E::copyToXClipboard()
     SendCommand(tarvel.processId(), ID_APP_EXIT);
     QVERIFY(tarvel.waitForFinished(20000));
     QCOMPARE(tarvel.exitCode(), 0);
+}
+
+void tst_E2E::saveWithKeys()
+{
+    const QString strFolder = m_home.filePath(QStringLiteral("documents"));
+    QVERIFY(QDir().mkpath(strFolder));
+    const QString strName = strFolder + QStringLiteral("/saved-by-keys.txt");
+
+    QProcess tarvel;
+    QVERIFY(StartTarvel(tarvel));
+    const auto stop = qScopeGuard([&] {
+        tarvel.kill();
+        tarvel.waitForFinished(5000);
+    });
+    const QString strWindow = WindowOf(tarvel.processId());
+    QVERIFY(!strWindow.isEmpty());
+    // The window takes keys once the engine has made its input widget: until the dialog comes, focus and
+    // press again.
+    QString strDialog;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWindow});
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+s")});
+            strDialog = WindowOf(tarvel.processId(), QStringLiteral("另存为"), 3000);
+            return !strDialog.isEmpty();
+        },
+        30000));
+
+    // The name typed over the proposed one, and Enter.
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strDialog});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), strName});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(strName), 15000);
+    QCOMPARE(QFileInfo(strName).size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow}),
+        QStringLiteral("saved-by-keys.txt - Tarvel"), 15000);
+
+    // The end of the run keeps the file in the recent-file list.
+    SendCommand(tarvel.processId(), ID_APP_EXIT);
+    QVERIFY(tarvel.waitForFinished(20000));
+    QCOMPARE(tarvel.exitCode(), 0);
+    QSettings settings(
+        m_home.filePath(QStringLiteral("config/Local AppWizard-Generated Applications/禾澜.conf")),
+        QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("Recent File List/File1")).toString(), strName);
 }
 
 QTEST_MAIN(tst_E2E)
