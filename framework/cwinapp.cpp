@@ -3,11 +3,11 @@
 #include "framework/afxerror.h"
 #include "framework/afxres.h"
 #include "framework/ccommandlineinfo.h"
-#include "framework/cgraphicsbackend.h"
 #include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
 #include "framework/cfiledialog.h"
 #include "framework/cframewnd.h"
+#include "framework/cgraphicsbackend.h"
 #include "framework/crecentdocspolicy.h"
 #include "framework/crecentfilelist.h"
 #include "framework/csettingsstore.h"
@@ -196,16 +196,15 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& cmdInfo)
         return EndStartUnless(m_pMainWnd != nullptr);
 
     case CCommandLineInfo::FileOpen:
-        return EndStartUnless(OpenShellDocument(cmdInfo.m_strFileName));
+        return EndStartUnless(OpenDocumentFile(cmdInfo.m_strFileName) && m_pMainWnd);
 
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         // The document is opened into a frame that is never shown, handed the print command and let go: the
         // run ends either way. It did what was asked when the file opened.
         m_nCmdShow = EShowState::Hidden;
-        if (!EndStartUnless(OpenShellDocument(cmdInfo.m_strFileName)))
-            return false;
-        m_pMainWnd->OnCommand(ID_FILE_PRINT_DIRECT, ECommandSource::Program);
+        if (EndStartUnless(OpenDocumentFile(cmdInfo.m_strFileName) && m_pMainWnd))
+            m_pMainWnd->OnCommand(ID_FILE_PRINT_DIRECT, ECommandSource::Program);
         return false;
 
     case CCommandLineInfo::FileDDE:
@@ -235,14 +234,6 @@ bool CWinApp::EndStartUnless(bool bSucceeded)
     if (!bSucceeded)
         SetExitCode(1);
     return bSucceeded;
-}
-
-bool CWinApp::OpenShellDocument(const QString& strFileName)
-{
-    // No name is no path: nothing to open, and nothing to say about it.
-    if (strFileName.isEmpty())
-        return false;
-    return m_pDocTemplate && m_pDocTemplate->OpenDocumentFile(strFileName) && m_pMainWnd;
 }
 
 void CWinApp::OnFileNew()
@@ -329,6 +320,9 @@ int AfxWinMain(int argc, char** argv)
     if (!pApp->InitInstance()) {
         if (CFrameWnd* pFrame = pApp->GetMainWnd())
             delete pFrame;
+        // A frame that start-up let go of (a file that would not open) goes now: no loop will run to delete
+        // it, and the engine must not outlive the page inside it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return pApp->ExitInstance();
     }
     return pApp->Run();

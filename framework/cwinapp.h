@@ -104,8 +104,6 @@ public:
 private:
     // Sets the failure exit code unless bSucceeded; returns bSucceeded.
     bool EndStartUnless(bool bSucceeded);
-    // Opens the command line's file as the document; true when it opened and its frame is the main window.
-    bool OpenShellDocument(const QString& strFileName);
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     QPointer<CFrameWnd> m_pMainWnd;

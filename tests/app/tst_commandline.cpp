@@ -23,8 +23,9 @@ const QString kRestartSwitch
 // The settings that every case finds at its start: one file in the recent-file list.
 const QByteArray kSeededSettings = "[Recent%20File%20List]\nFile1=/seeded/earlier.txt\n";
 
-// What the end of the run has done with the settings file.
-enum class ESettings { Written, Unchanged, Removed };
+// What the end of the run has done with the settings file: written back, with or without the document in
+// the list; left alone; removed.
+enum class ESettings { Saved, SavedWithDocument, Unchanged, Removed };
 
 // Every window that becomes visible while this exists.
 class CShownWindows : public QObject
@@ -79,11 +80,16 @@ private Q_SLOTS:
 
     void startsAsNew_data();
     void startsAsNew();
+    void opensFile();
     void endsAtStart_data();
     void endsAtStart();
 
 private:
     void SeedSettings();
+    QString Document() const { return m_documents.filePath(QStringLiteral("notes.txt")); }
+    QString Missing() const { return m_documents.filePath(QStringLiteral("missing.txt")); }
+    // The arguments with the names of the document and of a missing file in place of DOC and MISSING.
+    QStringList Arguments(QStringList arguments) const;
 
     CFixtureServer m_server;
     QTemporaryDir m_documents;
@@ -95,6 +101,10 @@ void tst_CommandLine::initTestCase()
     QVERIFY2(QDir::homePath().contains(QLatin1String("/home-")), "run through ctest");
     qputenv("GSETTINGS_BACKEND", "memory");
     QVERIFY(m_documents.isValid());
+    QFile document(Document());
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    QVERIFY(document.write("never read") > 0);
+    document.close();
     QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
     m_server.addRoute(QStringLiteral("/w11"), kStartPage);
 }
@@ -110,6 +120,12 @@ void tst_CommandLine::SeedSettings()
     QFile file(SettingsFile());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(kSeededSettings), qint64(kSeededSettings.size()));
+}
+
+QStringList tst_CommandLine::Arguments(QStringList arguments) const
+{
+    arguments.replaceInStrings(QStringLiteral("DOC"), Document());
+    return arguments.replaceInStrings(QStringLiteral("MISSING"), Missing());
 }
 
 void tst_CommandLine::startsAsNew_data()
@@ -144,6 +160,23 @@ void tst_CommandLine::startsAsNew()
     QCOMPARE(ReadSettingsFile(), kSeededSettings);
 }
 
+void tst_CommandLine::opensFile()
+{
+    CShownWindows shown;
+    CRunningApp run({Document()});
+    QVERIFY(run.Start());
+    QVERIFY(run.Frame()->isVisible());
+    QCOMPARE(shown.Classes(), QStringList {QString::fromLatin1(run.Frame()->metaObject()->className())});
+    QCOMPARE(run.Frame()->windowTitle(), QStringLiteral("notes.txt - Tarvel"));
+    QCOMPARE(run.Frame()->GetActiveDocument()->GetPathName(), Document());
+    // The window shows the start page, never the file.
+    QVERIFY(run.WaitForPage(QStringLiteral("/w11")));
+    run.Close();
+    QCOMPARE(run.App().ExitInstance(), 0);
+    QCOMPARE(ReadSettingsFile(),
+        "[Recent%20File%20List]\nFile1=" + QFile::encodeName(Document()) + "\nFile2=/seeded/earlier.txt\n");
+}
+
 void tst_CommandLine::endsAtStart_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -152,8 +185,27 @@ void tst_CommandLine::endsAtStart_data()
     QTest::addColumn<ESettings>("settings");
 
     const QString strUnregistered = QStringLiteral("系统注册表项已移除，INI 文件(若有)已删除。");
+    const QString strNotFound = QStringLiteral("没有找到 MISSING。");
+    QTest::addRow("missing file") << QStringList {QStringLiteral("MISSING")} << strNotFound << 1
+                                  << ESettings::Saved;
+    QTest::addRow("p then file") << QStringList {QStringLiteral("-p"), QStringLiteral("DOC")} << QString()
+                                 << 0 << ESettings::SavedWithDocument;
+    QTest::addRow("file then p") << QStringList {QStringLiteral("DOC"), QStringLiteral("-p")} << QString()
+                                 << 0 << ESettings::SavedWithDocument;
+    QTest::addRow("pt with printer, driver and port") << QStringList {QStringLiteral("-pt"),
+        QStringLiteral("DOC"), QStringLiteral("printer"), QStringLiteral("driver"), QStringLiteral("port")}
+                                                      << QString() << 0 << ESettings::SavedWithDocument;
+    QTest::addRow("p, missing file") << QStringList {QStringLiteral("-p"), QStringLiteral("MISSING")}
+                                     << strNotFound << 1 << ESettings::Saved;
+    QTest::addRow("print without a file")
+        << QStringList {QStringLiteral("-p")} << QString() << 1 << ESettings::Saved;
+    QTest::addRow("print-to without a file")
+        << QStringList {QStringLiteral("-pt")} << QString() << 1 << ESettings::Saved;
     QTest::addRow("register, any case")
         << QStringList {QStringLiteral("-rEgSeRvEr")} << QString() << 0 << ESettings::Unchanged;
+    QTest::addRow("register wins over a file")
+        << QStringList {QStringLiteral("DOC"), QStringLiteral("-Regserver")} << QString() << 0
+        << ESettings::Unchanged;
     QTest::addRow("register per user")
         << QStringList {QStringLiteral("-RegisterPerUser")} << QString() << 0 << ESettings::Unchanged;
     QTest::addRow("unregister") << QStringList {QStringLiteral("-Unregister")} << strUnregistered << 0
@@ -161,13 +213,10 @@ void tst_CommandLine::endsAtStart_data()
     QTest::addRow("unregister per user, embedded")
         << QStringList {QStringLiteral("-UnregserverPerUser"), QStringLiteral("-Embedding")} << QString() << 0
         << ESettings::Removed;
-    QTest::addRow("dde") << QStringList {QStringLiteral("-dde")} << QString() << 1 << ESettings::Written;
-    QTest::addRow("ddenoshow") << QStringList {QStringLiteral("-ddenoshow")} << QString() << 1
-                               << ESettings::Written;
-    QTest::addRow("print without a file")
-        << QStringList {QStringLiteral("-p")} << QString() << 1 << ESettings::Written;
-    QTest::addRow("print-to without a file")
-        << QStringList {QStringLiteral("-pt")} << QString() << 1 << ESettings::Written;
+    QTest::addRow("dde") << QStringList {QStringLiteral("-dde")} << QString() << 1 << ESettings::Saved;
+    QTest::addRow("ddenoshow, with a file")
+        << QStringList {QStringLiteral("-ddenoshow"), QStringLiteral("DOC")} << QString() << 1
+        << ESettings::Saved;
 }
 
 void tst_CommandLine::endsAtStart()
@@ -184,9 +233,14 @@ void tst_CommandLine::endsAtStart()
             shownMessage = {pBox->text(), pBox->windowTitle(), pBox->icon()};
         pModal->close();
     });
-    CRunningApp run(arguments);
+    message.replace(QStringLiteral("MISSING"), Missing());
+    CRunningApp run(Arguments(arguments));
     QVERIFY(!run.Start());
-    QVERIFY(!run.Frame());
+    // Printing leaves its hidden frame for the end of the start to destroy; nothing else leaves one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<CFrameWnd*>(pWidget) || pWidget == run.Frame(), "a frame is left over");
+    QVERIFY(!run.Frame() || !run.Frame()->isVisible());
     if (message.isEmpty()) {
         QVERIFY(!watcher.Seen());
         QCOMPARE(shown.Classes(), QStringList());
@@ -203,11 +257,14 @@ void tst_CommandLine::endsAtStart()
     run.App().AddToRecentFileList(strRecorded);
     run.Close();
     QCOMPARE(run.App().ExitInstance(), exitCode);
+    const QByteArray strEntries = "[Recent%20File%20List]\nFile1=" + QFile::encodeName(strRecorded);
     switch (settings) {
-    case ESettings::Written:
+    case ESettings::Saved:
+        QCOMPARE(ReadSettingsFile(), strEntries + "\nFile2=/seeded/earlier.txt\n");
+        break;
+    case ESettings::SavedWithDocument:
         QCOMPARE(ReadSettingsFile(),
-            "[Recent%20File%20List]\nFile1=" + QFile::encodeName(strRecorded)
-                + "\nFile2=/seeded/earlier.txt\n");
+            strEntries + "\nFile2=" + QFile::encodeName(Document()) + "\nFile3=/seeded/earlier.txt\n");
         break;
     case ESettings::Unchanged:
         QCOMPARE(ReadSettingsFile(), kSeededSettings);
