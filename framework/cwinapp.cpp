@@ -6,6 +6,7 @@
 #include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
 #include "framework/cfiledialog.h"
+#include "framework/cfileexception.h"
 #include "framework/cframewnd.h"
 #include "framework/cgraphicsbackend.h"
 #include "framework/crecentdocspolicy.h"
@@ -123,11 +124,18 @@ void CWinApp::AddToRecentFileList(const QString& strPathName)
         CDesktopRecentDocs::Add(strFullPath, m_strAppName);
 }
 
-bool CWinApp::Unregister()
+bool CWinApp::Unregister(CFileException* pError)
 {
-    if (!m_strRegistryKey.isEmpty())
-        CSettingsStore::RemoveAll(m_strRegistryKey, m_strProfileName);
-    return true;
+    if (m_strRegistryKey.isEmpty())
+        return true;
+    int nOsError = 0;
+    if (CSettingsStore::RemoveAll(m_strRegistryKey, m_strProfileName, &nOsError))
+        return true;
+    if (pError) {
+        const QString strFile = CSettingsStore::FileName(m_strRegistryKey, m_strProfileName);
+        *pError = CFileException(CFileException::OsErrorToCause(nOsError), nOsError, strFile);
+    }
+    return false;
 }
 
 bool CWinApp::InitInstance()
@@ -219,12 +227,16 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& cmdInfo)
         SetSaveSettingsVeto(true);
         return false;
 
-    case CCommandLineInfo::AppUnregister:
-        Unregister();
+    case CCommandLineInfo::AppUnregister: {
+        // Settings that are still there are never reported removed: the user hears why, and the run fails.
+        CFileException error;
+        const bool bRemoved = Unregister(&error);
         if (!cmdInfo.m_bRunEmbedded)
-            AfxMessageBox(AFX_IDP_UNREG_DONE);
+            AfxMessageBox(bRemoved ? AfxLoadString(AFX_IDP_UNREG_DONE) : error.GetErrorMessage());
         SetSaveSettingsVeto(true);
+        EndStartUnless(bRemoved);
         return false;
+    }
     }
     return EndStartUnless(false);
 }

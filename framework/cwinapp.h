@@ -11,6 +11,7 @@
 
 class CCommandLineInfo;
 class CDocument;
+class CFileException;
 class CRecentFileList;
 class CSettingsStore;
 class CSingleDocTemplate;
@@ -48,8 +49,8 @@ public:
     virtual void AddToRecentFileList(const QString& strPathName);
     // Null when the policy forbids it or the settings were never loaded.
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
-    // Removes the application's settings; reports success whatever the deletions achieved.
-    bool Unregister();
+    // Removes the application's settings. False when they are still there, with the failure in *pError.
+    bool Unregister(CFileException* pError = nullptr);
     // While set, the end of the run writes no settings.
     void SetSaveSettingsVeto(bool bVeto) { m_bSaveSettingsVeto = bVeto; }
 

@@ -64,6 +64,19 @@ struct CShownMessage
     QString text;
     QString caption;
     int icon = 0;
+
+    // For a CModalWatcher: records the box, then closes it.
+    std::function<void(QWidget*)> Answer()
+    {
+        return [this](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                text = pBox->text();
+                caption = pBox->windowTitle();
+                icon = pBox->icon();
+            }
+            pModal->close();
+        };
+    }
 };
 
 } // namespace
@@ -83,6 +96,8 @@ private Q_SLOTS:
     void opensFile();
     void endsAtStart_data();
     void endsAtStart();
+    void unregisterThatFailsSaysWhy_data();
+    void unregisterThatFailsSaysWhy();
 
 private:
     void SeedSettings();
@@ -116,6 +131,9 @@ void tst_CommandLine::init()
 
 void tst_CommandLine::SeedSettings()
 {
+    // A case may have left a folder in the settings file's place.
+    if (QFileInfo(SettingsFile()).isDir())
+        QVERIFY(QDir(SettingsFile()).removeRecursively());
     QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
     QFile file(SettingsFile());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -228,11 +246,7 @@ void tst_CommandLine::endsAtStart()
 
     CShownWindows shown;
     CShownMessage shownMessage;
-    CModalWatcher watcher([&](QWidget* pModal) {
-        if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
-            shownMessage = {pBox->text(), pBox->windowTitle(), pBox->icon()};
-        pModal->close();
-    });
+    CModalWatcher watcher(shownMessage.Answer());
     message.replace(QStringLiteral("MISSING"), Missing());
     CRunningApp run(Arguments(arguments));
     QVERIFY(!run.Start());
@@ -275,6 +289,40 @@ void tst_CommandLine::endsAtStart()
         QVERIFY(!QFileInfo::exists(QFileInfo(SettingsFile()).absolutePath()));
         break;
     }
+}
+
+void tst_CommandLine::unregisterThatFailsSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("message");
+
+    QTest::addRow("unregister") << QStringList {QStringLiteral("-Unregister")} << true;
+    QTest::addRow("unregister, embedded")
+        << QStringList {QStringLiteral("-Unregister"), QStringLiteral("-Embedding")} << false;
+}
+
+void tst_CommandLine::unregisterThatFailsSaysWhy()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, message);
+
+    // A folder in the settings file's place: the system refuses to remove it as a file.
+    QVERIFY(QFile::remove(SettingsFile()));
+    QVERIFY(QDir().mkpath(SettingsFile() + QStringLiteral("/kept")));
+
+    CShownMessage shownMessage;
+    CModalWatcher watcher(shownMessage.Answer());
+    CRunningApp run(arguments);
+    QVERIFY(!run.Start());
+    QCOMPARE(watcher.Seen(), message);
+    if (message) {
+        QCOMPARE(shownMessage.text, QStringLiteral("拒绝访问 %1。").arg(SettingsFile()));
+        QCOMPARE(shownMessage.caption, QStringLiteral("禾澜"));
+        QCOMPARE(shownMessage.icon, int(QMessageBox::Warning));
+    }
+    run.Close();
+    QCOMPARE(run.App().ExitInstance(), 1);
+    QVERIFY(QFileInfo(SettingsFile() + QStringLiteral("/kept")).isDir());
 }
 
 QTEST_MAIN(tst_CommandLine)
