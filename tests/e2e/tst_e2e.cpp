@@ -189,6 +189,8 @@ bool tst_E2E::StartTarvel(QProcess& process, const QStringList& arguments, const
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Names on the command line are taken from where the user stands: the home.
+    process.setWorkingDirectory(home.path());
     process.start(QStringLiteral(TARVEL_EXECUTABLE), arguments);
     return process.waitForStarted();
 }
@@ -415,6 +417,8 @@ void tst_E2E::commandLineShowsWindow_data()
 
     QTest::addRow("a file") << QStringList {QStringLiteral("DOC")} << QStringLiteral("notes.txt - Tarvel")
                             << ESettings::Recorded;
+    QTest::addRow("a file by a relative name") << QStringList {QStringLiteral("notes.txt")}
+                                               << QStringLiteral("notes.txt - Tarvel") << ESettings::Recorded;
     QTest::addRow("P is not p") << QStringList {QStringLiteral("-P")} << QStringLiteral("无标题 - Tarvel")
                                 << ESettings::Saved;
 }
