@@ -1,5 +1,7 @@
 #include "framework/cbrowserprofile.h"
 
+#include "framework/cdownloadmanager.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
@@ -23,6 +25,8 @@ QWebEngineProfile* CBrowserProfile::Get()
         s_pProfile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
         // New windows open only when the user asked for them (a click), never by a script on its own.
         s_pProfile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        // Left alone the engine drops every download; the platform's browser asked where to save it.
+        new CDownloadManager(s_pProfile);
         QObject::connect(s_pProfile, &QObject::destroyed, [] { s_pProfile = nullptr; });
     }
     return s_pProfile;

@@ -5,7 +5,8 @@
 class QWebEngineProfile;
 
 // The engine's store of cookies, cache and local storage, kept per user on disk so that a login survives a
-// restart. One for the whole process, made on first use.
+// restart. One for the whole process, made on first use, with the handling of the downloads that its pages
+// start.
 class CBrowserProfile
 {
 public:

@@ -1,15 +1,12 @@
 #include "res/stringtable.h"
 
+#include "res/ownstrings.h"
+#include "res/stringentry.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace {
-
-struct StringEntry
-{
-    quint32 nID;
-    const char16_t* pszText;
-};
 
 // Sorted by number. A command prompt holds the status-bar text, then after a line break the tool tip; the
 // window has neither a status bar nor a tool bar, so no prompt is ever shown.
@@ -185,19 +182,18 @@ constexpr StringEntry kStrings[] = {
     {62186, u"%1 (原始)"},
 };
 
-static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
-    [](const StringEntry& a, const StringEntry& b) { return a.nID < b.nID; }));
+static_assert(IsSortedByID(kStrings));
 static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),
                   [](const StringEntry& a, const StringEntry& b) { return a.nID == b.nID; })
     == std::end(kStrings));
 
 } // namespace
 
-QString AfxLoadString(quint32 nID)
+QString FindString(std::span<const StringEntry> table, quint32 nID)
 {
-    const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), nID,
-        [](const StringEntry& entry, quint32 id) { return entry.nID < id; });
-    if (it == std::end(kStrings) || it->nID != nID)
+    const auto it = std::lower_bound(
+        table.begin(), table.end(), nID, [](const StringEntry& entry, quint32 id) { return entry.nID < id; });
+    if (it == table.end() || it->nID != nID)
         return {};
     return QString::fromUtf16(it->pszText);
 }
@@ -209,4 +205,10 @@ QList<quint32> AfxEnumStringIds()
     for (const StringEntry& entry : kStrings)
         ids.append(entry.nID);
     return ids;
+}
+
+QString AfxLoadString(quint32 nID)
+{
+    const QString strText = FindString(kStrings, nID);
+    return strText.isNull() ? FindString(OwnStringTable(), nID) : strText;
 }

@@ -284,12 +284,18 @@ void tst_ScriptError::navigationWithoutNewDocumentKeepsPageStopped()
     ClickTopLeft();
     QVERIFY(StaysQuiet(QStringLiteral("start-tick")));
 
+    // A download asks where to save it; the user says no.
+    std::unique_ptr<CModalWatcher> pSaveDialog;
+    if (path == QStringLiteral("/w11/download"))
+        pSaveDialog = std::make_unique<CModalWatcher>([](QWidget* pModal) { pModal->close(); });
     QSignalSpy finished(m_pRun->Page(), &QWebEnginePage::loadFinished);
     m_pRun->Page()->load(QUrl(QStringLiteral("http://" TARVEL_HOME_SERVER ":7001") + path));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(path), 1, 15000);
     if (stopCommand)
         QVERIFY(m_pRun->Command(ID_VIEW_STOP));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    if (pSaveDialog)
+        QTRY_VERIFY_WITH_TIMEOUT(pSaveDialog->Seen(), 15000);
     QCOMPARE(m_pRun->Page()->url().path(), QStringLiteral("/w11"));
     QVERIFY(StaysQuiet(QStringLiteral("start-tick")));
 }

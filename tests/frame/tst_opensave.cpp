@@ -262,7 +262,7 @@ std::function<void(QWidget*)> AnswerReplace(bool bReplace)
     };
 }
 
-QByteArray ReadFile(const QString& strName)
+QByteArray ContentOf(const QString& strName)
 {
     QFile file(strName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
@@ -578,7 +578,7 @@ void tst_OpenSave::saveAgain()
     }
     QCOMPARE(box.strText, QString(message).replace(QStringLiteral("%1"), strName));
     if (change != QLatin1String("full device"))
-        QCOMPARE(ReadFile(strName), contentAfter);
+        QCOMPARE(ContentOf(strName), contentAfter);
     QCOMPARE(QFileInfo(strName).isDir(), change == QLatin1String("folder"));
     QVERIFY(QFileInfo::exists(strName) || change == QLatin1String("deleted"));
     QCOMPARE(RecentFiles().value(0) == strName, !asks && message.isEmpty());
@@ -638,7 +638,7 @@ void tst_OpenSave::saveFailures()
     QVERIFY(Document()->GetPathName().isEmpty());
     QCOMPARE(RecentFiles(), QStringList(4));
     QCOMPARE(QFileInfo::exists(name), replaceQuestion);
-    QCOMPARE(ReadFile(Path(QStringLiteral("plain.txt"))), QByteArray("plain"));
+    QCOMPARE(ContentOf(Path(QStringLiteral("plain.txt"))), QByteArray("plain"));
 }
 
 void tst_OpenSave::saveOverExistingFile_data()
@@ -678,7 +678,7 @@ void tst_OpenSave::saveOverExistingFile()
     QCOMPARE(answers.Answered(), steps.size());
     QCOMPARE(
         seen.strPath, opened ? strName : QFileInfo(seen.strPath).dir().filePath(QStringLiteral("无标题")));
-    QCOMPARE(ReadFile(strName), replace ? QByteArray() : QByteArray("the user's letter"));
+    QCOMPARE(ContentOf(strName), replace ? QByteArray() : QByteArray("the user's letter"));
     QCOMPARE(m_pRun->Frame()->windowTitle(), replace ? Caption(QStringLiteral("letter.odt")) : strCaption);
 }
 

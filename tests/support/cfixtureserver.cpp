@@ -128,11 +128,38 @@ QByteArray logSafe(const QString& text)
     return out;
 }
 
+QByteArray responseHead(int status, const QByteArray& contentType, qint64 bodySize,
+    const CFixtureServer::HeaderList& extraHeaders)
+{
+    const auto overridden = [&](const QByteArray& name) {
+        return std::any_of(extraHeaders.cbegin(), extraHeaders.cend(),
+            [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    const bool hasBody = statusHasBody(status);
+
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    if (hasBody && !contentType.isEmpty() && !overridden("content-type"))
+        head += "Content-Type: " + contentType + "\r\n";
+    if (hasBody)
+        head += "Content-Length: " + QByteArray::number(bodySize) + "\r\n";
+    if (!overridden("cache-control"))
+        head += "Cache-Control: no-store\r\n";
+    head += "Connection: close\r\n";
+    for (const auto& [name, value] : extraHeaders) {
+        if (name.compare("content-length", Qt::CaseInsensitive) == 0
+            || name.compare("connection", Qt::CaseInsensitive) == 0)
+            continue;
+        head += name + ": " + value + "\r\n";
+    }
+    head += "\r\n";
+    return head;
+}
+
 } // namespace
 
 struct CFixtureServer::Route
 {
-    enum class Kind { Normal, Hanging, Truncated, Delayed };
+    enum class Kind { Normal, Hanging, Truncated, Delayed, Throttled };
 
     Kind kind = Kind::Normal;
     QByteArray body;
@@ -140,6 +167,7 @@ struct CFixtureServer::Route
     int status = 200;
     HeaderList extraHeaders;
     int delayMs = 0;
+    Throttle throttle;
 };
 
 struct CFixtureServer::Connection
@@ -247,6 +275,20 @@ void CFixtureServer::addDelayedRoute(const QString& path, const QByteArray& body
     route->body = body;
     route->contentType = "text/html; charset=utf-8";
     route->delayMs = std::max(0, delayMs);
+    m_routes.insert(routeKey(path), route);
+}
+
+void CFixtureServer::addThrottledRoute(const QString& path, const QByteArray& body, const Throttle& throttle,
+    const QByteArray& contentType, const HeaderList& extraHeaders)
+{
+    auto route = std::make_shared<Route>();
+    route->kind = Route::Kind::Throttled;
+    route->body = body;
+    route->contentType = contentType;
+    route->extraHeaders = extraHeaders;
+    route->throttle = throttle;
+    route->throttle.chunkBytes = std::max<qint64>(1, throttle.chunkBytes);
+    route->throttle.intervalMs = std::max(1, throttle.intervalMs);
     m_routes.insert(routeKey(path), route);
 }
 
@@ -400,6 +442,9 @@ void CFixtureServer::handleRequest(QTcpSocket* socket)
                         respond(socket, method, 200, route->contentType, route->body);
                 });
             return;
+        case Route::Kind::Throttled:
+            respondThrottled(socket, request.method, route);
+            return;
         }
     }
 
@@ -454,35 +499,45 @@ void CFixtureServer::serveFile(QTcpSocket* socket, const Request& request)
 void CFixtureServer::respond(QTcpSocket* socket, const QByteArray& method, int status,
     const QByteArray& contentType, const QByteArray& body, const HeaderList& extraHeaders, bool truncate)
 {
-    const auto overridden = [&](const QByteArray& name) {
-        return std::any_of(extraHeaders.cbegin(), extraHeaders.cend(),
-            [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
-    };
-    const bool hasBody = statusHasBody(status);
-
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
-    if (hasBody && !contentType.isEmpty() && !overridden("content-type"))
-        head += "Content-Type: " + contentType + "\r\n";
-    if (hasBody)
-        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    if (!overridden("cache-control"))
-        head += "Cache-Control: no-store\r\n";
-    head += "Connection: close\r\n";
-    for (const auto& [name, value] : extraHeaders) {
-        if (name.compare("content-length", Qt::CaseInsensitive) == 0
-            || name.compare("connection", Qt::CaseInsensitive) == 0)
-            continue;
-        head += name + ": " + value + "\r\n";
-    }
-    head += "\r\n";
-
-    socket->write(head);
-    if (hasBody && method != "HEAD")
+    socket->write(responseHead(status, contentType, body.size(), extraHeaders));
+    if (statusHasBody(status) && method != "HEAD")
         socket->write(truncate ? body.left(body.size() / 2) : body);
     // A client that half-closes right after its request makes Qt drop the socket, and with it whatever
     // is still buffered here; what the kernel already holds is delivered all the same.
     socket->flush();
     finishResponse(socket);
+}
+
+void CFixtureServer::respondThrottled(
+    QTcpSocket* socket, const QByteArray& method, std::shared_ptr<const Route> route)
+{
+    socket->write(responseHead(200, route->contentType, route->body.size(), route->extraHeaders));
+    socket->flush();
+    const qint64 end = route->throttle.closeAfter < 0
+        ? route->body.size()
+        : std::min<qint64>(route->throttle.closeAfter, route->body.size());
+    if (method == "HEAD" || end == 0) {
+        finishResponse(socket);
+        return;
+    }
+    // The timer belongs to the socket, so it stops when the connection is dropped.
+    auto* timer = new QTimer(socket);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, route, end, sent = qint64(0)]() mutable {
+        if (!connection(socket)) {
+            timer->stop();
+            return;
+        }
+        const qint64 piece = std::min(route->throttle.chunkBytes, end - sent);
+        socket->write(route->body.constData() + sent, piece);
+        sent += piece;
+        if (sent >= end) {
+            timer->stop();
+            socket->flush();
+            finishResponse(socket);
+        }
+    });
+    timer->start(route->throttle.intervalMs);
 }
 
 void CFixtureServer::respondError(QTcpSocket* socket, int status)

@@ -42,6 +42,15 @@ public:
 
     using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
+    // How a throttled route sends its body: chunkBytes every intervalMs. With closeAfter >= 0 the
+    // connection is closed once that many bytes of the body are out, short of the announced length.
+    struct Throttle
+    {
+        qint64 chunkBytes = 64 * 1024;
+        int intervalMs = 20;
+        qint64 closeAfter = -1;
+    };
+
     // Requests below it that no route claims get 204; pages report events there and tests read the log.
     static constexpr const char* BeaconPrefix = "/__beacon/";
 
@@ -74,6 +83,9 @@ public:
     // Announces the whole body's length, sends its first half and closes the connection.
     void addTruncatedRoute(const QString& path, const QByteArray& body);
     void addDelayedRoute(const QString& path, const QByteArray& body, int delayMs);
+    // Announces the whole body's length and sends it slowly, as a large file arrives over a slow line.
+    void addThrottledRoute(const QString& path, const QByteArray& body, const Throttle& throttle,
+        const QByteArray& contentType = "application/octet-stream", const HeaderList& extraHeaders = {});
     void removeRoute(const QString& path);
     void clearRoutes();
 
@@ -99,6 +111,7 @@ private:
     void serveFile(QTcpSocket* socket, const Request& request);
     void respond(QTcpSocket* socket, const QByteArray& method, int status, const QByteArray& contentType,
         const QByteArray& body, const HeaderList& extraHeaders = {}, bool truncate = false);
+    void respondThrottled(QTcpSocket* socket, const QByteArray& method, std::shared_ptr<const Route> route);
     void respondError(QTcpSocket* socket, int status);
     void finishResponse(QTcpSocket* socket);
     void shutDownWriting(QTcpSocket* socket);

@@ -8,6 +8,7 @@
 #include "framework/colecontrolsite.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -71,6 +72,19 @@ inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 5
     });
     QTest::qWait(2 * nQuietMs);
     return bQuiet && count() == nLast;
+}
+
+// The whole content of a file, or nothing when it cannot be read.
+inline QByteArray ReadFile(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything in a folder, hidden entries included, by name.
+inline QStringList FolderEntries(const QString& strFolder)
+{
+    return QDir(strFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // The main world is the page's own; an isolated world sees the same document and runs even while the page's

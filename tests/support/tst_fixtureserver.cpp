@@ -90,6 +90,9 @@ private Q_SLOTS:
     void hangingRouteHoldsConnectionWhileOthersAreServed();
     void truncatedRouteSendsHalfAndCloses();
     void delayedRouteAnswersAfterDelay();
+    void throttledRouteSendsSlowly_data();
+    void throttledRouteSendsSlowly();
+    void throttledRouteOutlivesLeavingClient();
     void expectContinueIsHonoured();
     void closeDropsConnectionsAndStopsListening();
     void listenFailsWhenPortTaken();
@@ -581,6 +584,58 @@ void CFixtureServerTest::delayedRouteAnswersAfterDelay()
     QCOMPARE(response.status, 200);
     QCOMPARE(response.body, QByteArray("late"));
     QCOMPARE(m_server->requestCount("/slow"), 2);
+}
+
+void CFixtureServerTest::throttledRouteSendsSlowly_data()
+{
+    QTest::addColumn<qint64>("closeAfter");
+    QTest::addColumn<int>("expectedSize");
+    QTest::newRow("whole body") << qint64(-1) << 10000;
+    QTest::newRow("closed mid-transfer") << qint64(4500) << 4500;
+    QTest::newRow("closed before the body") << qint64(0) << 0;
+}
+
+void CFixtureServerTest::throttledRouteSendsSlowly()
+{
+    QFETCH(qint64, closeAfter);
+    QFETCH(int, expectedSize);
+    constexpr int intervalMs = 20;
+    QByteArray body;
+    for (int i = 0; i < 1000; ++i)
+        body += QByteArray::number(i).rightJustified(10, '-');
+    m_server->addThrottledRoute("/big", body, {1000, intervalMs, closeAfter}, "application/octet-stream",
+        {{"Content-Disposition", "attachment; filename=big.bin"}});
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const Response response = roundTrip(get("/big"));
+    // Every piece after the first waits for its turn.
+    QVERIFY(elapsed.elapsed() >= (expectedSize / 1000 - 1) * intervalMs);
+    QVERIFY(response.closedByServer);
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.headers.value("content-length"), QByteArray::number(body.size()));
+    QCOMPARE(response.headers.value("content-type"), QByteArray("application/octet-stream"));
+    QCOMPARE(response.headers.value("content-disposition"), QByteArray("attachment; filename=big.bin"));
+    QCOMPARE(response.body, body.left(expectedSize));
+}
+
+void CFixtureServerTest::throttledRouteOutlivesLeavingClient()
+{
+    m_server->addThrottledRoute("/big", QByteArray(100000, 'x'), {1000, 10});
+    QTcpSocket leaving;
+    QByteArray received;
+    connect(&leaving, &QTcpSocket::readyRead, this, [&] { received += leaving.readAll(); });
+    leaving.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(leaving.waitForConnected(GuardMs));
+    leaving.write(get("/big"));
+    QTRY_VERIFY_WITH_TIMEOUT(received.size() > 3000, GuardMs);
+    QVERIFY(received.startsWith("HTTP/1.1 200"));
+    leaving.abort();
+    QTest::qWait(100);
+
+    const Response response = roundTrip(get("/w11/page.html"));
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.body, QByteArray("<h1>page</h1>\n"));
 }
 
 void CFixtureServerTest::expectContinueIsHonoured()

@@ -1,0 +1,48 @@
+#pragma once
+
+// The program's own texts beyond the resource catalogue's string table: what the shell shows of the downloads
+// that the platform's browser used to handle by itself. Their numbers lie in a range of their own that the
+// catalogue does not use; AfxLoadString finds them like any other.
+
+#include "res/stringentry.h"
+
+#include <QtGlobal>
+
+#include <span>
+
+// The progress window.
+inline constexpr quint32 IDS_DOWNLOAD_CAPTION = 20480;
+inline constexpr quint32 IDS_DOWNLOAD_FILE = 20481;
+inline constexpr quint32 IDS_DOWNLOAD_RECEIVED = 20482;
+inline constexpr quint32 IDS_DOWNLOAD_RECEIVED_OF = 20483;
+inline constexpr quint32 IDS_DOWNLOAD_CANCEL = 20484;
+inline constexpr quint32 IDS_SIZE_BYTES = 20485;
+inline constexpr quint32 IDS_SIZE_KB = 20486;
+inline constexpr quint32 IDS_SIZE_MB = 20487;
+inline constexpr quint32 IDS_SIZE_GB = 20488;
+
+// A failed download: the message names the file (%1) and the cause (%2).
+inline constexpr quint32 IDS_DOWNLOAD_FAILED = 20496;
+
+// Causes.
+inline constexpr quint32 IDS_DOWNLOAD_ERR_UNKNOWN = 20512;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_FILE = 20513;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_ACCESS = 20514;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_NO_SPACE = 20515;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_NAME_TOO_LONG = 20516;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_TOO_LARGE = 20517;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_BLOCKED = 20518;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_INCOMPLETE = 20519;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_NETWORK = 20520;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_TIMEOUT = 20521;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_DISCONNECTED = 20522;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_UNREACHABLE = 20523;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_SERVER = 20524;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_NOT_FOUND = 20525;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_REFUSED = 20526;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_CERTIFICATE = 20527;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_NO_FOLDER = 20528;
+inline constexpr quint32 IDS_DOWNLOAD_ERR_EXISTS = 20529;
+
+// The whole table, sorted by number.
+std::span<const StringEntry> OwnStringTable();
