@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // A literal "[*]" in a caption would otherwise be taken for the toolkit's modified-marker placeholder.
@@ -122,8 +124,15 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible)
     if (m_pViewActive)
         m_pViewActive->OnInitialUpdate();
     OnUpdateFrameTitle(true);
-    if (bMakeVisible)
-        ActivateFrame();
+    if (!bMakeVisible)
+        return;
+    // The main window takes the run's show state the first time it would be shown: a run that only prints
+    // never shows it.
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && pApp->GetMainWnd() == this && !m_bShownOnce
+        && std::exchange(pApp->m_nCmdShow, CWinApp::EShowState::Normal) == CWinApp::EShowState::Hidden)
+        return;
+    ActivateFrame();
 }
 
 void CFrameWnd::ActivateFrame()

@@ -3,7 +3,8 @@
 // home show that the engine's cookies outlive the process. The navigate command from the bus asks for an
 // address, which the user types. Ctrl+C puts the page's selection on
 // the X server's clipboard, where another program reads it; Ctrl+S saves the document, the name typed into
-// the dialog.
+// the dialog. Started with a file or a switch, each run in a home of its own shows its window or none, a
+// message box or none, and ends with its exit code and settings file.
 
 #include "cfixtureserver.h"
 #include "framework/afxres.h"
@@ -11,6 +12,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
@@ -41,6 +43,72 @@ addEventListener('keydown', e => {
 }, true);
 </script></body></html>)";
 
+// Settings that a normal end of the run writes back in another order, so that a run that leaves them alone
+// shows.
+const QByteArray kSeededSettings
+    = "[Recent%20File%20List]\nFile2=/seeded/older.txt\nFile1=/seeded/earlier.txt\n";
+const QByteArray kSeededSettingsSaved
+    = "[Recent%20File%20List]\nFile1=/seeded/earlier.txt\nFile2=/seeded/older.txt\n";
+
+// What a run leaves of the seeded settings.
+enum class ESettings { Unchanged, Saved, Recorded, Removed };
+
+// A home of its own for one run of the program, with the seeded settings and a document in it.
+class CRunHome
+{
+public:
+    CRunHome()
+    {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        QFile settings(SettingsFile());
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(kSeededSettings);
+        QFile document(Document());
+        if (document.open(QIODevice::WriteOnly))
+            document.write("never read");
+    }
+    bool IsValid() const
+    {
+        return m_dir.isValid() && QFileInfo::exists(SettingsFile()) && QFileInfo::exists(Document());
+    }
+    QString Path() const { return m_dir.path(); }
+    QString SettingsFile() const
+    {
+        return m_dir.filePath(QStringLiteral("config/Local AppWizard-Generated Applications/禾澜.conf"));
+    }
+    QString Document() const { return m_dir.filePath(QStringLiteral("notes.txt")); }
+    QString Missing() const { return m_dir.filePath(QStringLiteral("missing.txt")); }
+    // The arguments with the names of the document and of a missing file in place of DOC and MISSING.
+    QStringList Arguments(QStringList arguments) const
+    {
+        arguments.replaceInStrings(QStringLiteral("DOC"), Document());
+        return arguments.replaceInStrings(QStringLiteral("MISSING"), Missing());
+    }
+    QByteArray Expected(ESettings settings) const
+    {
+        switch (settings) {
+        case ESettings::Unchanged:
+            return kSeededSettings;
+        case ESettings::Saved:
+            return kSeededSettingsSaved;
+        case ESettings::Recorded:
+            return "[Recent%20File%20List]\nFile1=" + QFile::encodeName(Document())
+                + "\nFile2=/seeded/earlier.txt\nFile3=/seeded/older.txt\n";
+        case ESettings::Removed:
+            break;
+        }
+        return "(no file)";
+    }
+    QByteArray Settings() const
+    {
+        QFile file(SettingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 QString RunTool(const QString& strProgram, const QStringList& arguments)
 {
     QProcess process;
@@ -51,6 +119,8 @@ QString RunTool(const QString& strProgram, const QStringList& arguments)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ESettings)
 
 class tst_E2E : public QObject
 {
@@ -63,10 +133,18 @@ private Q_SLOTS:
     void navigateToTypedAddress();
     void copyToXClipboard();
     void saveWithKeys();
+    void commandLineShowsWindow_data();
+    void commandLineShowsWindow();
+    void commandLineEndsRun_data();
+    void commandLineEndsRun();
 
 private:
     QStringList Beacons(const QString& strName) const;
-    bool StartTarvel(QProcess& process);
+    // Starts the program with these arguments in this home (the test's own when none is given).
+    bool StartTarvel(QProcess& process, const QStringList& arguments = {}, const QString& strHome = {});
+    // The visible windows of the process, by their X ids.
+    QStringList VisibleWindows(qint64 nPid);
+    QStringList VisibleWindowNames(qint64 nPid);
     // The first visible window of the process whose name contains strName.
     QString WindowOf(qint64 nPid, const QString& strName = QStringLiteral("Tarvel"), int nTimeoutMs = 20000);
     bool PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done);
@@ -101,17 +179,36 @@ QStringList tst_E2E::Beacons(const QString& strName) const
     return values;
 }
 
-bool tst_E2E::StartTarvel(QProcess& process)
+bool tst_E2E::StartTarvel(QProcess& process, const QStringList& arguments, const QString& strHome)
 {
+    const QDir home(strHome.isEmpty() ? m_home.path() : strHome);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(TARVEL_EXECUTABLE), {});
+    // Names on the command line are taken from where the user stands: the home.
+    process.setWorkingDirectory(home.path());
+    process.start(QStringLiteral(TARVEL_EXECUTABLE), arguments);
     return process.waitForStarted();
+}
+
+QStringList tst_E2E::VisibleWindows(qint64 nPid)
+{
+    return RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+            QString::number(nPid)})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList tst_E2E::VisibleWindowNames(qint64 nPid)
+{
+    QStringList names;
+    for (const QString& strWindow : VisibleWindows(nPid))
+        names << RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow});
+    return names;
 }
 
 QString tst_E2E::WindowOf(qint64 nPid, const QString& strName, int nTimeoutMs)
@@ -120,11 +217,7 @@ QString tst_E2E::WindowOf(qint64 nPid, const QString& strName, int nTimeoutMs)
     QString strWindow;
     (void)QTest::qWaitFor(
         [&] {
-            const QStringList windows = RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(nPid)})
-                                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            for (const QString& strCandidate : windows) {
+            for (const QString& strCandidate : VisibleWindows(nPid)) {
                 if (RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strCandidate})
                         .contains(strName)) {
                     strWindow = strCandidate;
@@ -314,6 +407,104 @@ void tst_E2E::saveWithKeys()
         m_home.filePath(QStringLiteral("config/Local AppWizard-Generated Applications/禾澜.conf")),
         QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("Recent File List/File1")).toString(), strName);
+}
+
+void tst_E2E::commandLineShowsWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<ESettings>("settings");
+
+    QTest::addRow("a file") << QStringList {QStringLiteral("DOC")} << QStringLiteral("notes.txt - Tarvel")
+                            << ESettings::Recorded;
+    QTest::addRow("a file by a relative name") << QStringList {QStringLiteral("notes.txt")}
+                                               << QStringLiteral("notes.txt - Tarvel") << ESettings::Recorded;
+    QTest::addRow("P is not p") << QStringList {QStringLiteral("-P")} << QStringLiteral("无标题 - Tarvel")
+                                << ESettings::Saved;
+}
+
+void tst_E2E::commandLineShowsWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, caption);
+    QFETCH(ESettings, settings);
+
+    CRunHome home;
+    QVERIFY(home.IsValid());
+    QProcess tarvel;
+    QVERIFY(StartTarvel(tarvel, home.Arguments(arguments), home.Path()));
+    const QString strWindow = WindowOf(tarvel.processId());
+    QVERIFY(!strWindow.isEmpty());
+    QCOMPARE(RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow}), caption);
+    // The start page, whatever the document.
+    QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 1, 30000);
+
+    SendCommand(tarvel.processId(), ID_APP_EXIT);
+    QVERIFY(tarvel.waitForFinished(20000));
+    QCOMPARE(tarvel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tarvel.exitCode(), 0);
+    QCOMPARE(home.Settings(), home.Expected(settings));
+}
+
+void tst_E2E::commandLineEndsRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<ESettings>("settings");
+
+    const QStringList none;
+    const QStringList message {QStringLiteral("禾澜")};
+    QTest::addRow("missing file") << QStringList {QStringLiteral("MISSING")} << message << 1
+                                  << ESettings::Saved;
+    QTest::addRow("p then file") << QStringList {QStringLiteral("-p"), QStringLiteral("DOC")} << none << 0
+                                 << ESettings::Recorded;
+    QTest::addRow("file then p") << QStringList {QStringLiteral("DOC"), QStringLiteral("-p")} << none << 0
+                                 << ESettings::Recorded;
+    QTest::addRow("register") << QStringList {QStringLiteral("-rEgSeRvEr")} << none << 0
+                              << ESettings::Unchanged;
+    QTest::addRow("unregister") << QStringList {QStringLiteral("-Unregister")} << message << 0
+                                << ESettings::Removed;
+    QTest::addRow("unregister, embedded")
+        << QStringList {QStringLiteral("-Unregister"), QStringLiteral("-Embedding")} << none << 0
+        << ESettings::Removed;
+}
+
+void tst_E2E::commandLineEndsRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, windows);
+    QFETCH(int, exitCode);
+    QFETCH(ESettings, settings);
+
+    CRunHome home;
+    QVERIFY(home.IsValid());
+    QProcess tarvel;
+    QVERIFY(StartTarvel(tarvel, home.Arguments(arguments), home.Path()));
+    const qint64 nPid = tarvel.processId();
+    // Every window that is visible at any look until the program ends by itself; a message box is answered.
+    QStringList seen;
+    const bool bEnded = QTest::qWaitFor(
+        [&] {
+            const QStringList names = VisibleWindowNames(nPid);
+            for (const QString& strName : names) {
+                if (!seen.contains(strName))
+                    seen << strName;
+            }
+            if (names.contains(QStringLiteral("禾澜"))) {
+                const QString strBox = WindowOf(nPid, QStringLiteral("禾澜"));
+                RunTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strBox});
+                RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            return tarvel.state() == QProcess::NotRunning;
+        },
+        60000);
+    QVERIFY2(bEnded, qPrintable(seen.join(QLatin1Char('|'))));
+    QCOMPARE(seen, windows);
+    QCOMPARE(tarvel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tarvel.exitCode(), exitCode);
+    QCOMPARE(home.Settings(), home.Expected(settings));
 }
 
 QTEST_MAIN(tst_E2E)
