@@ -11,6 +11,7 @@ inline constexpr quint32 ID_FILE_CLOSE = 57602;
 inline constexpr quint32 ID_FILE_SAVE = 57603;
 inline constexpr quint32 ID_FILE_SAVE_AS = 57604;
 inline constexpr quint32 ID_FILE_PRINT = 57607;
+inline constexpr quint32 ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr quint32 ID_FILE_MRU_FILE1 = 57616;
 inline constexpr quint32 ID_FILE_MRU_LAST = 57631;
 inline constexpr quint32 ID_EDIT_COPY = 57634;

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // How often a frame that waits for modal loops to end looks again.
@@ -126,8 +128,15 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible)
     if (m_pViewActive)
         m_pViewActive->OnInitialUpdate();
     OnUpdateFrameTitle(true);
-    if (bMakeVisible)
-        ActivateFrame();
+    if (!bMakeVisible)
+        return;
+    // The main window takes the run's show state the first time it would be shown: a run that only prints
+    // never shows it.
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && pApp->GetMainWnd() == this && !m_bShownOnce
+        && std::exchange(pApp->m_nCmdShow, CWinApp::EShowState::Normal) == CWinApp::EShowState::Hidden)
+        return;
+    ActivateFrame();
 }
 
 void CFrameWnd::ActivateFrame()

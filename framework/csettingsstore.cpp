@@ -1,9 +1,13 @@
 #include "framework/csettingsstore.h"
 
+#include "framework/cfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <cerrno>
 
 namespace {
 
@@ -97,10 +101,19 @@ bool CSettingsStore::Flush()
     return m_settings.status() == QSettings::NoError;
 }
 
-void CSettingsStore::RemoveAll(const QString& strRegistryKey, const QString& strProfileName)
+QString CSettingsStore::FileName(const QString& strRegistryKey, const QString& strProfileName)
 {
-    const QString strFile
-        = QSettings(QSettings::NativeFormat, QSettings::UserScope, strRegistryKey, strProfileName).fileName();
-    QFile::remove(strFile);
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, strRegistryKey, strProfileName)
+        .fileName();
+}
+
+bool CSettingsStore::RemoveAll(const QString& strRegistryKey, const QString& strProfileName, int* pnOsError)
+{
+    const QString strFile = FileName(strRegistryKey, strProfileName);
+    // Settings that were never written are as removed as they can be.
+    const bool bRemoved = CFile::Remove(strFile) || errno == ENOENT;
+    if (!bRemoved && pnOsError)
+        *pnOsError = errno;
     QDir().rmdir(QFileInfo(strFile).absolutePath());
+    return bRemoved;
 }

@@ -31,8 +31,12 @@ public:
     bool IsWritable() const { return m_bWritable; }
     QString GetFileName() const { return m_settings.fileName(); }
 
-    // Removes the application's settings, then the key's folder if nothing else is left in it.
-    static void RemoveAll(const QString& strRegistryKey, const QString& strProfileName);
+    // Where the settings of application strProfileName under strRegistryKey are kept.
+    static QString FileName(const QString& strRegistryKey, const QString& strProfileName);
+    // Removes the application's settings, then the key's folder if nothing else is left in it. False when the
+    // settings are still there, with the system's error number in *pnOsError.
+    static bool RemoveAll(
+        const QString& strRegistryKey, const QString& strProfileName, int* pnOsError = nullptr);
 
 private:
     bool CanRewriteFile() const;

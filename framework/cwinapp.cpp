@@ -1,10 +1,12 @@
 #include "framework/cwinapp.h"
 
+#include "framework/afxerror.h"
 #include "framework/afxres.h"
 #include "framework/ccommandlineinfo.h"
 #include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
 #include "framework/cfiledialog.h"
+#include "framework/cfileexception.h"
 #include "framework/cframewnd.h"
 #include "framework/cgraphicsbackend.h"
 #include "framework/crecentdocspolicy.h"
@@ -124,11 +126,18 @@ void CWinApp::AddToRecentFileList(const QString& strPathName)
         CDesktopRecentDocs::Add(strFullPath, m_strAppName);
 }
 
-bool CWinApp::Unregister()
+bool CWinApp::Unregister(CFileException* pError)
 {
-    if (!m_strRegistryKey.isEmpty())
-        CSettingsStore::RemoveAll(m_strRegistryKey, m_strProfileName);
-    return true;
+    if (m_strRegistryKey.isEmpty())
+        return true;
+    int nOsError = 0;
+    if (CSettingsStore::RemoveAll(m_strRegistryKey, m_strProfileName, &nOsError))
+        return true;
+    if (pError) {
+        const QString strFile = CSettingsStore::FileName(m_strRegistryKey, m_strProfileName);
+        *pError = CFileException(CFileException::OsErrorToCause(nOsError), nOsError, strFile);
+    }
+    return false;
 }
 
 bool CWinApp::InitInstance()
@@ -197,14 +206,55 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& cmdInfo)
 {
     switch (cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
+    // There is no restart service here to register with, and the program keeps nothing to recover: a run that
+    // the restart service would have started starts as any other.
+    case CCommandLineInfo::RestartByRestartManager:
         OnCmdMsg(ID_FILE_NEW, nullptr);
-        if (!m_pMainWnd) {
-            SetExitCode(1);
-            return false;
-        }
-        return true;
+        return EndStartUnless(m_pMainWnd != nullptr);
+
+    case CCommandLineInfo::FileOpen:
+        return EndStartUnless(OpenDocumentFile(cmdInfo.m_strFileName) && m_pMainWnd);
+
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        // The document is opened into a frame that is never shown, handed the print command and let go: the
+        // run ends either way. It did what was asked when the file opened.
+        m_nCmdShow = EShowState::Hidden;
+        if (EndStartUnless(OpenDocumentFile(cmdInfo.m_strFileName) && m_pMainWnd))
+            m_pMainWnd->OnCommand(ID_FILE_PRINT_DIRECT, ECommandSource::Program);
+        return false;
+
+    case CCommandLineInfo::FileDDE:
+    case CCommandLineInfo::FileDDENoShow:
+        // The switches announce requests that the desktop would send once the program is running; this
+        // program never offers to take any, so none will come and nothing would ever show the window. The run
+        // ends unsuccessfully, without a window and without a word.
+        return EndStartUnless(false);
+
+    case CCommandLineInfo::AppRegister:
+        // Nothing to register with the desktop; the run ends at once, leaving the settings as they were.
+        SetSaveSettingsVeto(true);
+        return false;
+
+    case CCommandLineInfo::AppUnregister: {
+        // Settings that are still there are never reported removed: the user hears why, and the run fails.
+        CFileException error;
+        const bool bRemoved = Unregister(&error);
+        if (!cmdInfo.m_bRunEmbedded)
+            AfxMessageBox(bRemoved ? AfxLoadString(AFX_IDP_UNREG_DONE) : error.GetErrorMessage());
+        SetSaveSettingsVeto(true);
+        EndStartUnless(bRemoved);
+        return false;
     }
-    return false;
+    }
+    return EndStartUnless(false);
+}
+
+bool CWinApp::EndStartUnless(bool bSucceeded)
+{
+    if (!bSucceeded)
+        SetExitCode(1);
+    return bSucceeded;
 }
 
 void CWinApp::OnFileNew()
@@ -293,6 +343,9 @@ int AfxWinMain(int argc, char** argv)
     if (!pApp->InitInstance()) {
         if (CFrameWnd* pFrame = pApp->GetMainWnd())
             delete pFrame;
+        // A frame that start-up let go of (a file that would not open) goes now: no loop will run to delete
+        // it, and the engine must not outlive the page inside it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return pApp->ExitInstance();
     }
     return pApp->Run();

@@ -11,6 +11,7 @@
 
 class CCommandLineInfo;
 class CDocument;
+class CFileException;
 class CRecentFileList;
 class CSettingsStore;
 class CSingleDocTemplate;
@@ -48,8 +49,8 @@ public:
     virtual void AddToRecentFileList(const QString& strPathName);
     // Null when the policy forbids it or the settings were never loaded.
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
-    // Removes the application's settings; reports success whatever the deletions achieved.
-    bool Unregister();
+    // Removes the application's settings. False when they are still there, with the failure in *pError.
+    bool Unregister(CFileException* pError = nullptr);
     // While set, the end of the run writes no settings.
     void SetSaveSettingsVeto(bool bVeto) { m_bSaveSettingsVeto = bVeto; }
 
@@ -65,6 +66,8 @@ public:
     bool InModalLoop() const;
 
     void ParseCommandLine(CCommandLineInfo& cmdInfo) const;
+    // Carries out what the command line asks; false when start-up is to end here, with the exit code set
+    // when the run failed.
     bool ProcessShellCommand(CCommandLineInfo& cmdInfo);
 
     // Ends the run that start-up is making with this exit code, for failures that end it.
@@ -79,6 +82,9 @@ public:
     QString m_strProfileName;
     // Carried from run to run for a print preview the program does not have.
     int m_nNumPreviewPages = 0;
+    // How the main window is shown the first time: as usual, or never for a run that only prints.
+    enum class EShowState { Normal, Hidden };
+    EShowState m_nCmdShow = EShowState::Normal;
 
     // Opens the named file as the document: the name as a user or a list gives it, possibly quoted or
     // relative. Returns the document, or null when nothing was opened (a failure has been shown).
@@ -100,6 +106,9 @@ public:
     friend CWinApp* AfxGetApp();
 
 private:
+    // Sets the failure exit code unless bSucceeded; returns bSucceeded.
+    bool EndStartUnless(bool bSucceeded);
+
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     QPointer<CFrameWnd> m_pMainWnd;
     std::unique_ptr<CSettingsStore> m_pSettings;

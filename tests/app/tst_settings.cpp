@@ -7,26 +7,9 @@
 
 #include <QDir>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace TarvelTest;
-
-namespace {
-
-QString SettingsFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Local AppWizard-Generated Applications/禾澜.conf");
-}
-
-QByteArray ReadSettingsFile()
-{
-    QFile file(SettingsFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
-
-} // namespace
 
 class tst_Settings : public QObject
 {

@@ -3,7 +3,8 @@
 // home show that the engine's cookies outlive the process. The navigate command from the bus asks for an
 // address, which the user types. Ctrl+C puts the page's selection on
 // the X server's clipboard, where another program reads it; Ctrl+S saves the document, the name typed into
-// the dialog.
+// the dialog. Started with a file or a switch, each run in a home of its own shows its window or none, a
+// message box or none, and ends with its exit code and settings file.
 
 #include "cfixtureserver.h"
 #include "ctarvelprocess.h"
@@ -37,7 +38,75 @@ addEventListener('keydown', e => {
 }, true);
 </script></body></html>)";
 
+// Settings that a normal end of the run writes back in another order, so that a run that leaves them alone
+// shows.
+const QByteArray kSeededSettings
+    = "[Recent%20File%20List]\nFile2=/seeded/older.txt\nFile1=/seeded/earlier.txt\n";
+const QByteArray kSeededSettingsSaved
+    = "[Recent%20File%20List]\nFile1=/seeded/earlier.txt\nFile2=/seeded/older.txt\n";
+
+// What a run leaves of the seeded settings.
+enum class ESettings { Unchanged, Saved, Recorded, Removed };
+
+// A home of its own for one run of the program, with the seeded settings and a document in it.
+class CRunHome
+{
+public:
+    CRunHome()
+    {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        QFile settings(SettingsFile());
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(kSeededSettings);
+        QFile document(Document());
+        if (document.open(QIODevice::WriteOnly))
+            document.write("never read");
+    }
+    bool IsValid() const
+    {
+        return m_dir.isValid() && QFileInfo::exists(SettingsFile()) && QFileInfo::exists(Document());
+    }
+    QString Path() const { return m_dir.path(); }
+    QString SettingsFile() const
+    {
+        return m_dir.filePath(QStringLiteral("config/Local AppWizard-Generated Applications/禾澜.conf"));
+    }
+    QString Document() const { return m_dir.filePath(QStringLiteral("notes.txt")); }
+    QString Missing() const { return m_dir.filePath(QStringLiteral("missing.txt")); }
+    // The arguments with the names of the document and of a missing file in place of DOC and MISSING.
+    QStringList Arguments(QStringList arguments) const
+    {
+        arguments.replaceInStrings(QStringLiteral("DOC"), Document());
+        return arguments.replaceInStrings(QStringLiteral("MISSING"), Missing());
+    }
+    QByteArray Expected(ESettings settings) const
+    {
+        switch (settings) {
+        case ESettings::Unchanged:
+            return kSeededSettings;
+        case ESettings::Saved:
+            return kSeededSettingsSaved;
+        case ESettings::Recorded:
+            return "[Recent%20File%20List]\nFile1=" + QFile::encodeName(Document())
+                + "\nFile2=/seeded/earlier.txt\nFile3=/seeded/older.txt\n";
+        case ESettings::Removed:
+            break;
+        }
+        return "(no file)";
+    }
+    QByteArray Settings() const
+    {
+        QFile file(SettingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(ESettings)
 
 class tst_E2E : public QObject
 {
@@ -50,6 +119,10 @@ private Q_SLOTS:
     void navigateToTypedAddress();
     void copyToXClipboard();
     void saveWithKeys();
+    void commandLineShowsWindow_data();
+    void commandLineShowsWindow();
+    void commandLineEndsRun_data();
+    void commandLineEndsRun();
 
 private:
     QStringList Beacons(const QString& strName) const;
@@ -201,6 +274,100 @@ void tst_E2E::saveWithKeys()
         m_home.filePath(QStringLiteral("config/Local AppWizard-Generated Applications/禾澜.conf")),
         QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("Recent File List/File1")).toString(), strName);
+}
+
+void tst_E2E::commandLineShowsWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<ESettings>("settings");
+
+    QTest::addRow("a file") << QStringList {QStringLiteral("DOC")} << QStringLiteral("notes.txt - Tarvel")
+                            << ESettings::Recorded;
+    QTest::addRow("a file by a relative name") << QStringList {QStringLiteral("notes.txt")}
+                                               << QStringLiteral("notes.txt - Tarvel") << ESettings::Recorded;
+    QTest::addRow("P is not p") << QStringList {QStringLiteral("-P")} << QStringLiteral("无标题 - Tarvel")
+                                << ESettings::Saved;
+}
+
+void tst_E2E::commandLineShowsWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, caption);
+    QFETCH(ESettings, settings);
+
+    CRunHome home;
+    QVERIFY(home.IsValid());
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), home.Path());
+    QVERIFY(tarvel.Start(home.Arguments(arguments)));
+    const QString strWindow = tarvel.WaitForWindow();
+    QVERIFY(!strWindow.isEmpty());
+    QCOMPARE(tarvel.Caption(strWindow), caption);
+    // The start page, whatever the document.
+    QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 1, 30000);
+
+    Exit(tarvel);
+    QCOMPARE(home.Settings(), home.Expected(settings));
+}
+
+void tst_E2E::commandLineEndsRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<ESettings>("settings");
+
+    const QStringList none;
+    const QStringList message {QStringLiteral("禾澜")};
+    QTest::addRow("missing file") << QStringList {QStringLiteral("MISSING")} << message << 1
+                                  << ESettings::Saved;
+    QTest::addRow("p then file") << QStringList {QStringLiteral("-p"), QStringLiteral("DOC")} << none << 0
+                                 << ESettings::Recorded;
+    QTest::addRow("file then p") << QStringList {QStringLiteral("DOC"), QStringLiteral("-p")} << none << 0
+                                 << ESettings::Recorded;
+    QTest::addRow("register") << QStringList {QStringLiteral("-rEgSeRvEr")} << none << 0
+                              << ESettings::Unchanged;
+    QTest::addRow("unregister") << QStringList {QStringLiteral("-Unregister")} << message << 0
+                                << ESettings::Removed;
+    QTest::addRow("unregister, embedded")
+        << QStringList {QStringLiteral("-Unregister"), QStringLiteral("-Embedding")} << none << 0
+        << ESettings::Removed;
+}
+
+void tst_E2E::commandLineEndsRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, windows);
+    QFETCH(int, exitCode);
+    QFETCH(ESettings, settings);
+
+    CRunHome home;
+    QVERIFY(home.IsValid());
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), home.Path());
+    QVERIFY(tarvel.Start(home.Arguments(arguments)));
+    // Every window that is visible at any look until the program ends by itself; a message box is answered.
+    QStringList seen;
+    const bool bEnded = QTest::qWaitFor(
+        [&] {
+            const QStringList names = tarvel.VisibleWindows();
+            for (const QString& strName : names) {
+                if (!seen.contains(strName))
+                    seen << strName;
+            }
+            if (names.contains(QStringLiteral("禾澜"))) {
+                const QString strBox = tarvel.WaitForWindow(QStringLiteral("禾澜"));
+                tarvel.RunTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strBox});
+                tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            return tarvel.Process().state() == QProcess::NotRunning;
+        },
+        60000);
+    QVERIFY2(bEnded, qPrintable(seen.join(QLatin1Char('|'))));
+    QCOMPARE(seen, windows);
+    QCOMPARE(tarvel.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tarvel.Process().exitCode(), exitCode);
+    QCOMPARE(home.Settings(), home.Expected(settings));
 }
 
 QTEST_MAIN(tst_E2E)

@@ -29,6 +29,9 @@ CTarvelProcess::CTarvelProcess(const QString& strExecutable, const QString& strH
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), strHome + QStringLiteral("/data"));
     m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), strHome + QStringLiteral("/cache"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Names on the command line are taken from where the user stands: the home, when there is one.
+    if (QFileInfo(strHome).isDir())
+        m_process.setWorkingDirectory(strHome);
 }
 
 // A test that failed half-way leaves no program behind.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEngineScript>
@@ -27,6 +28,19 @@ namespace TarvelTest {
 inline QHostAddress HomeServer()
 {
     return QHostAddress(QStringLiteral(TARVEL_HOME_SERVER));
+}
+
+// The application's settings file in the test's own home.
+inline QString SettingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Local AppWizard-Generated Applications/禾澜.conf");
+}
+
+inline QByteArray ReadSettingsFile()
+{
+    QFile file(SettingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
 // Spins the event loop until the predicate holds or the time is up; returns the predicate's last value.
@@ -114,14 +128,15 @@ private:
     bool m_bSeen = false;
 };
 
-// The real application, started as the program starts it, in this process.
+// The real application, started as the program starts it, in this process, with these arguments after the
+// program's name.
 class CRunningApp
 {
 public:
-    CRunningApp()
+    explicit CRunningApp(const QStringList& arguments = {})
         : m_pApp(std::make_unique<CTarvelAPP>())
     {
-        m_pApp->InitApplication({QStringLiteral("tarvel")});
+        m_pApp->InitApplication(QStringList {QStringLiteral("tarvel")} + arguments);
     }
     ~CRunningApp() { Close(); }
 
