@@ -25,6 +25,9 @@
 
 namespace TarvelTest {
 
+// How long the X server's answers to focus requests may still be on their way.
+constexpr int kFocusSettleMs = 200;
+
 inline QHostAddress HomeServer()
 {
     return QHostAddress(QStringLiteral(TARVEL_HOME_SERVER));
@@ -147,7 +150,13 @@ public:
         if (!Start() || !WaitForPage(QStringLiteral("/w11")))
             return false;
         Frame()->activateWindow();
-        return QTest::qWaitForWindowActive(Frame()) && WaitFor([&] { return EngineFocusWidget(); });
+        if (!QTest::qWaitForWindowActive(Frame()) || !WaitFor([&] { return EngineFocusWidget(); }))
+            return false;
+        // The window was asked for the focus twice, by its first show and here. Without a window manager
+        // the X server answers each request with its own focus event; the late one would take the
+        // activation back from a dialog that the test opens next.
+        QTest::qWait(kFocusSettleMs);
+        return Frame()->isActiveWindow();
     }
     // Loads a path of the home server in the page and waits until it has finished.
     bool Load(const QString& strPath)
