@@ -186,6 +186,8 @@ void tst_E2E::userSession()
     first.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+n")});
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11")), nStartLoads + 1, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("cookie")).size(), 2, 15000);
+    // The engine had the login before the run ended: a second run without it lost it on the way to disk.
+    QVERIFY(Beacons(QStringLiteral("cookie")).constLast().contains(QStringLiteral("login=alice")));
     QCOMPARE(Beacons(QStringLiteral("key")), lettersSeen);
     QCOMPARE(first.Caption(strWindow), QStringLiteral("无标题 - Tarvel"));
     Exit(first);
