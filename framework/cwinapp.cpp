@@ -337,7 +337,8 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
         return 1;
-    // Asked to end by a signal, even during start-up, the program ends as at a normal close once its loop runs.
+    // Asked to end by a signal, even during start-up, the program ends as at a normal close once its loop
+    // runs.
     const CTerminationSignals terminationSignals;
     pApp->InitApplication(QApplication::arguments());
     if (!pApp->InitInstance()) {
