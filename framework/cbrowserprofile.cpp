@@ -13,9 +13,14 @@ QString CBrowserProfile::StoragePath()
         + QStringLiteral("/tarvel/engine");
 }
 
+namespace {
+
+QWebEngineProfile* s_pProfile = nullptr;
+
+} // namespace
+
 QWebEngineProfile* CBrowserProfile::Get()
 {
-    static QWebEngineProfile* s_pProfile = nullptr;
     if (!s_pProfile) {
         s_pProfile = new QWebEngineProfile(QStringLiteral("Tarvel"), QCoreApplication::instance());
         s_pProfile->setPersistentStoragePath(StoragePath());
@@ -30,4 +35,11 @@ QWebEngineProfile* CBrowserProfile::Get()
         QObject::connect(s_pProfile, &QObject::destroyed, [] { s_pProfile = nullptr; });
     }
     return s_pProfile;
+}
+
+void CBrowserProfile::Release()
+{
+    // Pages whose deletion is still posted go first: the engine must not see a page outlive its profile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete s_pProfile;
 }

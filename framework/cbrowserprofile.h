@@ -11,6 +11,9 @@ class CBrowserProfile
 {
 public:
     static QWebEngineProfile* Get();
+    // Ends the store once its pages are gone, while the toolkit is still whole: the engine then shuts the
+    // store down as it is meant to, writing what it still holds in memory.
+    static void Release();
     // The folder that holds the store, under the user's data folder.
     static QString StoragePath();
 };

@@ -2,6 +2,7 @@
 
 #include "framework/afxerror.h"
 #include "framework/afxres.h"
+#include "framework/cbrowserprofile.h"
 #include "framework/ccommandlineinfo.h"
 #include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
@@ -341,13 +342,15 @@ int AfxWinMain(int argc, char** argv)
     // runs.
     const CTerminationSignals terminationSignals;
     pApp->InitApplication(QApplication::arguments());
-    if (!pApp->InitInstance()) {
-        if (CFrameWnd* pFrame = pApp->GetMainWnd())
-            delete pFrame;
-        // A frame that start-up let go of (a file that would not open) goes now: no loop will run to delete
-        // it, and the engine must not outlive the page inside it.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return pApp->ExitInstance();
+    int nExitCode = 0;
+    if (pApp->InitInstance()) {
+        nExitCode = pApp->Run();
+    } else {
+        // A frame that start-up made, or let go of (a file that would not open), goes now: no loop will run
+        // to delete it.
+        delete pApp->GetMainWnd();
+        nExitCode = pApp->ExitInstance();
     }
-    return pApp->Run();
+    CBrowserProfile::Release();
+    return nExitCode;
 }
