@@ -2,17 +2,26 @@
 
 #include "framework/cwinapp.h"
 
+#include <memory>
+
+class CTerminationSignals;
+
 // The application: start-up registers the one document template (document, main frame, browser view) and
 // carries out the command line; it answers New, Open and About at the end of the command route.
 class CTarvelAPP : public CWinApp
 {
 public:
-    CTarvelAPP() = default;
+    CTarvelAPP();
+    ~CTarvelAPP() override;
 
     bool InitInstance() override;
+    int ExitInstance() override;
 
 protected:
     void OnAppAbout();
 
     DECLARE_COMMAND_MAP()
+
+private:
+    std::unique_ptr<CTerminationSignals> m_pTerminationSignals;
 };

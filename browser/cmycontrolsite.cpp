@@ -1,6 +1,6 @@
 #include "browser/cmycontrolsite.h"
 
-#include "framework/cscripterrorevent.h"
+#include "engine/cscripterrorevent.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/colecontrolsite.h"
-#include "framework/iolecommandtarget.h"
+#include "engine/colecontrolsite.h"
+#include "engine/iolecommandtarget.h"
 
 // The site that the view gives the engine: the framework's site with a command target added, which answers
 // the engine's script-error command by telling it not to go on running the page's scripts, and refuses every

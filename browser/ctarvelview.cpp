@@ -3,8 +3,8 @@
 #include "browser/caddressdlg.h"
 #include "browser/cmycontrolsite.h"
 #include "browser/startaddress.h"
-#include "framework/afxres.h"
-#include "framework/cbrowserprofile.h"
+#include "engine/cbrowserprofile.h"
+#include "res/afxres.h"
 #include "res/resource.h"
 
 BEGIN_COMMAND_MAP(CTarvelView, CHtmlView, Command<&CTarvelView::OnNavigate>(ID_NAVIGATE),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/chtmlview.h"
+#include "engine/chtmlview.h"
 
 // The program's view: the web application in silent mode, loaded afresh at every initial update, the
 // navigation commands, and the navigate command that asks for an address.

@@ -1,7 +1,7 @@
 #include "framework/afxerror.h"
 
-#include "framework/afxres.h"
 #include "framework/cwinapp.h"
+#include "res/afxres.h"
 #include "res/stringtable.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "framework/cdialog.h"
 
 #include "framework/afxerror.h"
-#include "framework/afxres.h"
 #include "framework/cframewnd.h"
 #include "framework/cwinapp.h"
+#include "res/afxres.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

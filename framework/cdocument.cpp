@@ -1,7 +1,6 @@
 #include "framework/cdocument.h"
 
 #include "framework/afxerror.h"
-#include "framework/afxres.h"
 #include "framework/cfile.h"
 #include "framework/cfileexception.h"
 #include "framework/cframewnd.h"
@@ -9,6 +8,7 @@
 #include "framework/cview.h"
 #include "framework/cwaitcursor.h"
 #include "framework/cwinapp.h"
+#include "res/afxres.h"
 #include "res/stringtable.h"
 
 #include <QFileInfo>

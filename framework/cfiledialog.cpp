@@ -1,6 +1,6 @@
 #include "framework/cfiledialog.h"
 
-#include "framework/afxres.h"
+#include "res/afxres.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

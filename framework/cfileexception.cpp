@@ -1,6 +1,6 @@
 #include "framework/cfileexception.h"
 
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "res/stringtable.h"
 
 #include <cerrno>

@@ -1,12 +1,12 @@
 #include "framework/cframewnd.h"
 
 #include "framework/afxerror.h"
-#include "framework/afxres.h"
 #include "framework/cdocument.h"
-#include "framework/cframecommandbus.h"
+#include "framework/cshellservices.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cview.h"
 #include "framework/cwinapp.h"
+#include "res/afxres.h"
 #include "res/icons.h"
 #include "res/stringtable.h"
 
@@ -150,14 +150,17 @@ void CFrameWnd::ActivateFrame()
     if (!m_bShownOnce) {
         m_bShownOnce = true;
         // Other programs reach the window once it is up; the first paint does not wait for the bus.
-        QTimer::singleShot(0, this, &CFrameWnd::RegisterCommandBus);
+        QTimer::singleShot(0, this, &CFrameWnd::PublishToShell);
     }
 }
 
-void CFrameWnd::RegisterCommandBus()
+void CFrameWnd::PublishToShell()
 {
-    if (!m_pCommandBus)
-        m_pCommandBus = new CFrameCommandBus(this);
+    CWinApp* pApp = AfxGetApp();
+    if (m_bPublished || !pApp || !pApp->GetShellServices())
+        return;
+    m_bPublished = true;
+    pApp->GetShellServices()->PublishFrame(this);
 }
 
 void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)

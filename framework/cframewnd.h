@@ -9,7 +9,6 @@
 
 class CDocument;
 class CView;
-class CFrameCommandBus;
 struct CCreateContext;
 
 // Where a command came from. Commands from a key or from another program are dropped when their state
@@ -80,7 +79,7 @@ protected:
     QString m_strTitle;
 
 private:
-    void RegisterCommandBus();
+    void PublishToShell();
     static void CloseModalWindows();
 
     CAcceleratorTable m_accelerators;
@@ -88,5 +87,5 @@ private:
     bool m_bAddDocumentTitle = true;
     bool m_bShownOnce = false;
     bool m_bDestroying = false;
-    CFrameCommandBus* m_pCommandBus = nullptr;
+    bool m_bPublished = false;
 };

@@ -1,10 +1,10 @@
 #include "framework/csingledoctemplate.h"
 
 #include "framework/afxerror.h"
-#include "framework/afxres.h"
 #include "framework/cdocument.h"
 #include "framework/cframewnd.h"
 #include "framework/cwinapp.h"
+#include "res/afxres.h"
 #include "res/stringtable.h"
 
 CSingleDocTemplate::CSingleDocTemplate(quint32 nIDResource, CRuntimeClass<CDocument> pDocClass,

@@ -1,9 +1,9 @@
 #include "framework/cview.h"
 
-#include "framework/afxres.h"
 #include "framework/cdocument.h"
 #include "framework/cframewnd.h"
 #include "framework/csingledoctemplate.h"
+#include "res/afxres.h"
 
 BEGIN_COMMAND_MAP(CView, CCmdTarget, UpdateCommand<&CView::OnUpdateNextPaneMenu>(ID_NEXT_PANE),
     UpdateCommand<&CView::OnUpdateNextPaneMenu>(ID_PREV_PANE), Command<&CView::OnNextPaneCmd>(ID_NEXT_PANE),

@@ -1,20 +1,17 @@
 #include "framework/cwinapp.h"
 
 #include "framework/afxerror.h"
-#include "framework/afxres.h"
-#include "framework/cbrowserprofile.h"
+#include "framework/afxlogging.h"
 #include "framework/ccommandlineinfo.h"
-#include "framework/cdesktoprecentdocs.h"
 #include "framework/cdocument.h"
 #include "framework/cfiledialog.h"
 #include "framework/cfileexception.h"
 #include "framework/cframewnd.h"
-#include "framework/cgraphicsbackend.h"
-#include "framework/crecentdocspolicy.h"
 #include "framework/crecentfilelist.h"
 #include "framework/csettingsstore.h"
+#include "framework/cshellservices.h"
 #include "framework/csingledoctemplate.h"
-#include "framework/cterminationsignals.h"
+#include "res/afxres.h"
 #include "res/stringtable.h"
 #include "res/versioninfo.h"
 
@@ -56,6 +53,11 @@ CWinApp::CWinApp()
     g_pApp = this;
 }
 
+void CWinApp::SetShellServices(std::unique_ptr<CShellServices> pShell)
+{
+    m_pShell = std::move(pShell);
+}
+
 CWinApp::~CWinApp()
 {
     if (g_pApp == this)
@@ -83,7 +85,7 @@ void CWinApp::InitApplication(const QStringList& arguments)
     m_strAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     if (m_strAppName.isEmpty() && !arguments.isEmpty())
         m_strAppName = QFileInfo(arguments.first()).completeBaseName();
-    m_bRecentDocsHistoryAllowed = CRecentDocsPolicy::IsHistoryAllowed();
+    m_bRecentDocsHistoryAllowed = !m_pShell || m_pShell->IsRecentDocsHistoryAllowed();
 }
 
 void CWinApp::SetRegistryKey(const QString& strRegistryKey)
@@ -114,8 +116,9 @@ void CWinApp::SaveStdProfileSettings()
         m_pRecentFileList->WriteList(*m_pSettings);
     if (m_nNumPreviewPages != 0)
         m_pSettings->WriteProfileInt(kSettingsSection, kPreviewPagesEntry, m_nNumPreviewPages);
-    // A failed write is not reported: the run ends normally either way.
-    m_pSettings->Flush();
+    // A failed write is not shown to the user: the run ends normally either way.
+    if (!m_pSettings->Flush())
+        qCWarning(lcSettings) << "The settings could not be written to" << m_pSettings->GetFileName();
 }
 
 void CWinApp::AddToRecentFileList(const QString& strPathName)
@@ -123,8 +126,8 @@ void CWinApp::AddToRecentFileList(const QString& strPathName)
     if (!m_pRecentFileList)
         return;
     const QString strFullPath = m_pRecentFileList->Add(strPathName);
-    if (!strFullPath.isEmpty())
-        CDesktopRecentDocs::Add(strFullPath, m_strAppName);
+    if (!strFullPath.isEmpty() && m_pShell)
+        m_pShell->AddRecentDocument(strFullPath, m_strAppName);
 }
 
 bool CWinApp::Unregister(CFileException* pError)
@@ -333,14 +336,10 @@ void CWinApp::OnAppExit()
 
 int AfxWinMain(int argc, char** argv)
 {
-    CGraphicsBackend::ChooseBeforeApplication();
     QApplication app(argc, argv);
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
         return 1;
-    // Asked to end by a signal, even during start-up, the program ends as at a normal close once its loop
-    // runs.
-    const CTerminationSignals terminationSignals;
     pApp->InitApplication(QApplication::arguments());
     int nExitCode = 0;
     if (pApp->InitInstance()) {
@@ -351,6 +350,5 @@ int AfxWinMain(int argc, char** argv)
         delete pApp->GetMainWnd();
         nExitCode = pApp->ExitInstance();
     }
-    CBrowserProfile::Release();
     return nExitCode;
 }

@@ -13,6 +13,7 @@ class CCommandLineInfo;
 class CDocument;
 class CFileException;
 class CRecentFileList;
+class CShellServices;
 class CSettingsStore;
 class CSingleDocTemplate;
 
@@ -32,6 +33,11 @@ public:
     virtual int ExitInstance();
     // Runs the message loop until the main window is gone, then the end of the run.
     int Run();
+
+    // The desktop's services for the run; set before InitApplication, which asks them for the desktop's
+    // policy on a history of recent documents. Null (the default) leaves the program without desktop history.
+    void SetShellServices(std::unique_ptr<CShellServices> pShell);
+    CShellServices* GetShellServices() const { return m_pShell.get(); }
 
     // Sets the title from the string table, else from the executable's name, keeps the arguments and reads
     // the desktop's policy on a history of recent documents.
@@ -109,6 +115,7 @@ private:
     // Sets the failure exit code unless bSucceeded; returns bSucceeded.
     bool EndStartUnless(bool bSucceeded);
 
+    std::unique_ptr<CShellServices> m_pShell;
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     QPointer<CFrameWnd> m_pMainWnd;
     std::unique_ptr<CSettingsStore> m_pSettings;

@@ -1,6 +1,6 @@
 #include "res/dialogs.h"
 
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "res/buildsettings.h"
 #include "res/resource.h"
 

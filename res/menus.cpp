@@ -1,6 +1,6 @@
 #include "res/menus.h"
 
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "cfixtureserver.h"
 #include "frame/ctarveldoc.h"
-#include "framework/afxres.h"
 #include "framework/ccommandlineinfo.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cwinapp.h"
+#include "res/afxres.h"
 #include "res/buildsettings.h"
 #include "res/resource.h"
 #include "tarveltest.h"

@@ -5,7 +5,7 @@
 
 #include "browser/caddressdlg.h"
 #include "cfixtureserver.h"
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "res/resource.h"
 #include "tarveltest.h"
 

@@ -6,7 +6,7 @@
 // page too busy to answer, and a window closed while the page is being asked, are the ways the asking fails.
 
 #include "cfixtureserver.h"
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "tarveltest.h"
 
 #include <QClipboard>

@@ -5,8 +5,8 @@
 // suggest.
 
 #include "cfixtureserver.h"
-#include "framework/cdownloadmanager.h"
-#include "framework/cdownloadprogressdlg.h"
+#include "engine/downloads/cdownloadmanager.h"
+#include "engine/downloads/cdownloadprogressdlg.h"
 #include "tarveltest.h"
 
 #include <QDialogButtonBox>

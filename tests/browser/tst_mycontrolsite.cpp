@@ -3,8 +3,8 @@
 
 #include "browser/cmycontrolsite.h"
 #include "browser/ctarvelview.h"
-#include "framework/cbrowserprofile.h"
-#include "framework/cscripterrorevent.h"
+#include "engine/cbrowserprofile.h"
+#include "engine/cscripterrorevent.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 // nothing; and a print asked for while the dialog is up opens no second dialog.
 
 #include "cfixtureserver.h"
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "tarveltest.h"
 
 #include <QComboBox>

@@ -5,8 +5,8 @@
 
 #include "browser/cmycontrolsite.h"
 #include "cfixtureserver.h"
-#include "framework/afxres.h"
-#include "framework/cpopupbrowserwindow.h"
+#include "engine/cpopupbrowserwindow.h"
+#include "res/afxres.h"
 #include "tarveltest.h"
 
 #include <QFileDialog>

@@ -8,7 +8,7 @@
 
 #include "cfixtureserver.h"
 #include "ctarvelprocess.h"
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "res/resource.h"
 
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 #include "cshellsession.h"
 
 #include "cfixtureserver.h"
-#include "framework/afxres.h"
+#include "res/afxres.h"
 
 #include <QTest>
 #include <QUrl>

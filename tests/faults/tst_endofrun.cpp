@@ -7,7 +7,7 @@
 #include "cfixtureserver.h"
 #include "cprocesstreememory.h"
 #include "cshellsession.h"
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "res/resource.h"
 
 #include <QDir>

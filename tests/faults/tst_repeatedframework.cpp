@@ -5,15 +5,16 @@
 // settings written after each; 50 dialogs opened and closed.
 
 #include "app/caboutdlg.h"
-#include "framework/afxres.h"
-#include "framework/cdesktoprecentdocs.h"
+#include "desktop/cdesktoprecentdocs.h"
+#include "desktop/cdesktopshell.h"
+#include "desktop/cframecommandbus.h"
 #include "framework/cdocument.h"
-#include "framework/cframecommandbus.h"
 #include "framework/cframewnd.h"
 #include "framework/crecentfilelist.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cview.h"
 #include "framework/cwinapp.h"
+#include "res/afxres.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -68,6 +69,7 @@ void tst_RepeatedFramework::init()
 {
     g_carriedOut.clear();
     m_pApp = std::make_unique<CWinApp>();
+    m_pApp->SetShellServices(std::make_unique<CDesktopShell>());
     m_pApp->InitApplication({QStringLiteral("tst_repeatedframework")});
     m_pApp->SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
     m_pApp->LoadStdProfileSettings(4);

@@ -4,7 +4,7 @@
 
 #include "cfixtureserver.h"
 #include "cshellsession.h"
-#include "framework/afxres.h"
+#include "res/afxres.h"
 #include "res/resource.h"
 
 #include <QDBusConnection>

@@ -5,14 +5,14 @@
 // close the main window as the close box does.
 
 #include "app/caboutdlg.h"
+#include "desktop/cterminationsignals.h"
 #include "framework/afxerror.h"
-#include "framework/afxres.h"
 #include "framework/cdocument.h"
 #include "framework/cframewnd.h"
 #include "framework/csingledoctemplate.h"
-#include "framework/cterminationsignals.h"
 #include "framework/cview.h"
 #include "framework/cwinapp.h"
+#include "res/afxres.h"
 
 #include <QEventLoop>
 #include <QPointer>

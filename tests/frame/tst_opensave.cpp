@@ -11,11 +11,11 @@
 #include "cfixtureserver.h"
 #include "frame/cmainframe.h"
 #include "frame/ctarveldoc.h"
-#include "framework/afxres.h"
 #include "framework/cfile.h"
 #include "framework/cfileexception.h"
 #include "framework/crecentfilelist.h"
 #include "framework/csingledoctemplate.h"
+#include "res/afxres.h"
 #include "res/resource.h"
 #include "tarveltest.h"
 

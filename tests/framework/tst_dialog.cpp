@@ -1,10 +1,10 @@
 // Dialogs from templates where things go wrong: a template that the program does not have, and a data
 // exchange that fails when OK is pressed.
 
-#include "framework/afxres.h"
 #include "framework/cdialog.h"
+#include "res/afxres.h"
 #include "res/resource.h"
-#include "tarveltest.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QMessageBox>

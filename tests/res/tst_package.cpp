@@ -3,8 +3,8 @@
 // its window under the class its desktop entry names. The package is never installed on this machine.
 
 #include "cfixtureserver.h"
-#include "framework/afxres.h"
 #include "installtest.h"
+#include "res/afxres.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

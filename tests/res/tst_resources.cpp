@@ -2,8 +2,8 @@
 // stored forms of accelerator table 128 and tool bar template 128 byte for byte, and the bitmap and icon
 // files read back through the resource system.
 
-#include "framework/afxres.h"
 #include "res/accelerators.h"
+#include "res/afxres.h"
 #include "res/binaryresources.h"
 #include "res/menus.h"
 #include "res/resource.h"

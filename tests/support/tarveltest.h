@@ -5,7 +5,8 @@
 
 #include "app/ctarvelapp.h"
 #include "browser/ctarvelview.h"
-#include "framework/colecontrolsite.h"
+#include "engine/colecontrolsite.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,19 +78,6 @@ inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 5
     return bQuiet && count() == nLast;
 }
 
-// The whole content of a file, or nothing when it cannot be read.
-inline QByteArray ReadFile(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Everything in a folder, hidden entries included, by name.
-inline QStringList FolderEntries(const QString& strFolder)
-{
-    return QDir(strFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
 // The main world is the page's own; an isolated world sees the same document and runs even while the page's
 // scripts are stopped.
 inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& strScript,
@@ -104,32 +92,6 @@ inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& str
     WaitFor([&] { return bDone; }, nTimeoutMs);
     return result;
 }
-
-// Calls fn on the next modal window that appears (a message box, a dialog) from inside its own loop.
-class CModalWatcher : public QObject
-{
-public:
-    explicit CModalWatcher(std::function<void(QWidget*)> fn)
-        : m_fn(std::move(fn))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* pModal = QApplication::activeModalWidget();
-            if (!pModal || !pModal->isVisible() || !m_fn)
-                return;
-            auto fn = std::move(m_fn);
-            m_fn = nullptr;
-            m_bSeen = true;
-            fn(pModal);
-        });
-        m_timer.start(20);
-    }
-    bool Seen() const { return m_bSeen; }
-
-private:
-    QTimer m_timer;
-    std::function<void(QWidget*)> m_fn;
-    bool m_bSeen = false;
-};
 
 // The real application, started as the program starts it, in this process, with these arguments after the
 // program's name.

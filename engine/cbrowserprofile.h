@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class CDownloadManager;
+class QWebEngineProfile;
+
+// The engine's store of cookies, cache and local storage, kept per user on disk so that a login survives a
+// restart. One for the whole process, made on first use, with the handling of the downloads that its pages
+// start.
+class CBrowserProfile
+{
+public:
+    static QWebEngineProfile* Get();
+    // The handling of the store's downloads; made with the store.
+    static CDownloadManager* Downloads();
+    // Ends the store once its pages are gone, while the toolkit is still whole: the engine then shuts the
+    // store down as it is meant to, writing what it still holds in memory.
+    static void Release();
+    // The folder that holds the store, under the user's data folder.
+    static QString StoragePath();
+};

@@ -1,0 +1,125 @@
+#include "engine/colecontrolsite.h"
+
+#include "engine/cpopupbrowserwindow.h"
+#include "engine/cscripterrorevent.h"
+#include "engine/iolecommandtarget.h"
+
+#include <QAuthenticator>
+#include <QCoreApplication>
+#include <QWebEngineCertificateError>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+COleControlSite::COleControlSite(QWebEngineProfile* pProfile, QObject* pParent)
+    : QWebEnginePage(pProfile, pParent)
+    , m_scriptStopper(this)
+{
+    scripts().insert(m_scriptErrorMonitor.Script());
+    connect(this, &QWebEnginePage::certificateError, this, &COleControlSite::OnCertificateError);
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+        &COleControlSite::OnFeaturePermissionRequested);
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+        [this](const QUrl&, QAuthenticator* pAuthenticator) { OnAuthenticationRequired(pAuthenticator); });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+        [this](const QUrl&, QAuthenticator* pAuthenticator, const QString&) {
+            OnAuthenticationRequired(pAuthenticator);
+        });
+}
+
+void COleControlSite::javaScriptAlert(const QUrl& securityOrigin, const QString& strMessage)
+{
+    if (!m_bSilent)
+        QWebEnginePage::javaScriptAlert(securityOrigin, strMessage);
+}
+
+bool COleControlSite::javaScriptConfirm(const QUrl& securityOrigin, const QString& strMessage)
+{
+    if (!m_bSilent)
+        return QWebEnginePage::javaScriptConfirm(securityOrigin, strMessage);
+    // The engine asks whether to leave a page with a beforeunload handler through this same call, with its
+    // own fixed text. Silently the navigation that the user or the shell started goes ahead; a page's own
+    // confirm() is answered "cancel".
+    static const QString strLeavePage = QCoreApplication::translate("QWebEnginePage",
+        "Are you sure you want to leave this page? Changes that you made may not be saved.");
+    return strMessage == strLeavePage;
+}
+
+bool COleControlSite::javaScriptPrompt(
+    const QUrl& securityOrigin, const QString& strMessage, const QString& strDefault, QString* pResult)
+{
+    if (!m_bSilent)
+        return QWebEnginePage::javaScriptPrompt(securityOrigin, strMessage, strDefault, pResult);
+    return false;
+}
+
+void COleControlSite::javaScriptConsoleMessage(
+    JavaScriptConsoleMessageLevel level, const QString& strMessage, int nLine, const QString& strSource)
+{
+    Q_UNUSED(level);
+    Q_UNUSED(nLine);
+    QVariantMap details;
+    switch (m_scriptErrorMonitor.Recognize(strSource, strMessage, &details)) {
+    case CScriptErrorMonitor::EReport::None:
+        return;
+    case CScriptErrorMonitor::EReport::DocumentCreated:
+        m_scriptStopper.OnDocumentCreated();
+        return;
+    case CScriptErrorMonitor::EReport::ScriptError:
+        OnScriptError(details);
+        return;
+    }
+}
+
+void COleControlSite::OnScriptError(const QVariantMap& details)
+{
+    IOleCommandTarget* pCommandTarget = GetCommandTarget();
+    if (!pCommandTarget || !m_scriptStopper.IsRunning())
+        return;
+    const CScriptErrorEvent event(details);
+    const QVariant varIn = QVariant::fromValue(&event);
+    QVariant varOut;
+    pCommandTarget->Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &varIn, &varOut);
+    // The answer decides, whatever the status of the host's reads of the details.
+    if (varOut.metaType() == QMetaType::fromType<bool>() && !varOut.toBool())
+        m_scriptStopper.Stop();
+}
+
+// Never accepted without a question: that would let anyone in.
+void COleControlSite::OnCertificateError(const QWebEngineCertificateError& certificateError)
+{
+    if (!m_bSilent)
+        return;
+    QWebEngineCertificateError error = certificateError;
+    error.rejectCertificate();
+}
+
+void COleControlSite::OnFeaturePermissionRequested(const QUrl& securityOrigin, Feature feature)
+{
+    if (m_bSilent)
+        setFeaturePermission(securityOrigin, feature, PermissionDeniedByUser);
+}
+
+// A null authenticator cancels the request; one left as it came would be sent on with empty credentials.
+void COleControlSite::OnAuthenticationRequired(QAuthenticator* pAuthenticator)
+{
+    if (m_bSilent)
+        *pAuthenticator = QAuthenticator();
+}
+
+COleControlSite* COleControlSite::CreatePopupSite()
+{
+    return new COleControlSite(profile(), nullptr);
+}
+
+QWebEnginePage* COleControlSite::createWindow(WebWindowType type)
+{
+    Q_UNUSED(type);
+    QWidget* pOwner = nullptr;
+    if (QWebEngineView* pView = QWebEngineView::forPage(this))
+        pOwner = pView->window();
+    COleControlSite* pSite = CreatePopupSite();
+    pSite->SetSilent(m_bSilent);
+    auto* pWindow = new CPopupBrowserWindow(pSite, pOwner);
+    pWindow->show();
+    return pSite;
+}

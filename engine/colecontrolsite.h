@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/cscripterrormonitor.h"
+#include "engine/cscriptstopper.h"
+
+#include <QWebEnginePage>
+
+class IOleCommandTarget;
+class QAuthenticator;
+class QWebEngineCertificateError;
+
+// The site through which the engine asks its host: what every hosted page gets. In silent mode the engine
+// shows no dialog of its own: script alerts, confirmations, prompts and the leave-page question are answered
+// here without a word, and certificate errors, permission requests and requests for a login are refused
+// without a question. Console output is not logged. A script error goes to the host's command target, when
+// the site has one, and the engine stops the page's scripts when the host answers that they are not to go on.
+class COleControlSite : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    COleControlSite(QWebEngineProfile* pProfile, QObject* pParent);
+
+    void SetSilent(bool bSilent) { m_bSilent = bSilent; }
+    bool IsSilent() const { return m_bSilent; }
+
+    // The command target through which the engine asks the host, or none: then scripts go on after an error.
+    virtual IOleCommandTarget* GetCommandTarget() { return nullptr; }
+
+protected:
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& strMessage) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& strMessage) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& strMessage, const QString& strDefault,
+        QString* pResult) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& strMessage, int nLine,
+        const QString& strSource) override;
+    // A new window the page asks for opens as a plain browser window on the same profile, as the platform's
+    // browser control did; it closes with the main window.
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    // The site for a window that this page opens: one of the same kind, so that it answers as this one does.
+    virtual COleControlSite* CreatePopupSite();
+
+private:
+    void OnScriptError(const QVariantMap& details);
+    void OnCertificateError(const QWebEngineCertificateError& certificateError);
+    void OnFeaturePermissionRequested(const QUrl& securityOrigin, Feature feature);
+    void OnAuthenticationRequired(QAuthenticator* pAuthenticator);
+
+    bool m_bSilent = false;
+    CScriptErrorMonitor m_scriptErrorMonitor;
+    CScriptStopper m_scriptStopper;
+};

@@ -1,0 +1,82 @@
+#include "engine/cpageprinter.h"
+
+#include "engine/enginelogging.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// The engine draws each page onto a printer as a picture of this resolution: sharp on paper without the
+// memory that a picture at the printer's full resolution would take.
+constexpr int kPictureDpi = 300;
+
+} // namespace
+
+CPagePrinter::CPagePrinter(QWebEngineView* pView)
+    : QObject(pView)
+    , m_pView(pView)
+{
+    connect(pView, &QWebEngineView::printFinished, this, &CPagePrinter::OnPrintingFinished);
+    connect(pView->page(), &QWebEnginePage::pdfPrintingFinished, this,
+        [this](const QString& strFile, bool bSucceeded) {
+            if (!bSucceeded)
+                qCWarning(lcPrint) << "The engine could not write" << strFile;
+            OnPrintingFinished(bSucceeded);
+        });
+}
+
+CPagePrinter::~CPagePrinter()
+{
+    // The open dialog or the engine's printing thread still holds the printer; it is left to them rather than
+    // pulled away from under them.
+    if (m_pDialog || m_bDrawingOnPrinter)
+        (void)m_pPrinter.release();
+}
+
+void CPagePrinter::Print(QWidget* pOwner)
+{
+    if (IsBusy() || !m_pView)
+        return;
+    m_pPrinter = std::make_unique<QPrinter>();
+    QPointer<CPagePrinter> pAlive(this);
+    m_pDialog = new QPrintDialog(m_pPrinter.get(), pOwner);
+    const bool bAccepted = m_pDialog->exec() == QDialog::Accepted;
+    if (!pAlive)
+        return;
+    // Gone already when its owner went while it was up.
+    delete m_pDialog;
+    if (bAccepted && m_pView)
+        StartPrinting();
+    else
+        m_pPrinter.reset();
+}
+
+void CPagePrinter::StartPrinting()
+{
+    m_bPrinting = true;
+    if (m_pPrinter->outputFormat() == QPrinter::PdfFormat) {
+        // Drawn onto a PDF printer the pages would become pictures without text; the engine writes the file
+        // itself.
+        m_pView->page()->printToPdf(
+            m_pPrinter->outputFileName(), m_pPrinter->pageLayout(), m_pPrinter->pageRanges());
+        return;
+    }
+    m_pPrinter->setResolution(kPictureDpi);
+    m_bDrawingOnPrinter = true;
+    m_pView->print(m_pPrinter.get());
+}
+
+// A failed print is not shown to the user: the system's dialog has already checked what the user chose.
+void CPagePrinter::OnPrintingFinished(bool bSucceeded)
+{
+    if (!bSucceeded)
+        qCWarning(lcPrint) << "Printing failed";
+    if (!m_bPrinting)
+        return;
+    m_bPrinting = false;
+    m_bDrawingOnPrinter = false;
+    m_pPrinter.reset();
+}

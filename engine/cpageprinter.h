@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QPrintDialog;
+class QPrinter;
+class QWebEngineView;
+
+// Prints the page of one engine view as the engine prints it: the system's print dialog first, then the
+// engine's rendering onto the chosen printer, or the engine's own PDF when the output chosen is a PDF file.
+// One print at a time: a request while the dialog is up or the engine is still printing does nothing.
+class CPagePrinter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CPagePrinter(QWebEngineView* pView);
+    ~CPagePrinter() override;
+
+    // Returns once the dialog is closed; the printing itself goes on after that.
+    void Print(QWidget* pOwner);
+    bool IsBusy() const { return m_pPrinter != nullptr; }
+
+private:
+    void StartPrinting();
+    void OnPrintingFinished(bool bSucceeded);
+
+    QPointer<QWebEngineView> m_pView;
+    // Alive from the dialog until the engine has finished with it.
+    std::unique_ptr<QPrinter> m_pPrinter;
+    QPointer<QPrintDialog> m_pDialog;
+    bool m_bPrinting = false;
+    bool m_bDrawingOnPrinter = false;
+};

@@ -1,0 +1,5 @@
+#include "engine/enginelogging.h"
+
+TARVEL_LOGGING_CATEGORY(lcEngine, "tarvel.engine")
+TARVEL_LOGGING_CATEGORY(lcWatchdog, "tarvel.watchdog")
+TARVEL_LOGGING_CATEGORY(lcPrint, "tarvel.print")
