@@ -104,7 +104,7 @@ bool tst_Clipboard::StartApp()
         return false;
     m_pRun->Frame()->activateWindow();
     return QTest::qWaitForWindowActive(m_pRun->Frame())
-        && WaitFor([&] { return m_pRun->EngineFocusWidget(); });
+        && QTest::qWaitFor([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs);
 }
 
 // A fresh copy of the page for every case, frames loaded.
@@ -112,7 +112,7 @@ bool tst_Clipboard::LoadFixture()
 {
     QSignalSpy loaded(m_pRun->Page(), &QWebEnginePage::loadFinished);
     m_pRun->View()->Refresh();
-    return WaitFor([&] { return !loaded.isEmpty(); }) && loaded.first().first().toBool()
+    return QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kWaitMs) && loaded.first().first().toBool()
         && m_pRun->WaitForPage(QStringLiteral("/w11"));
 }
 
@@ -275,10 +275,13 @@ QStringList tst_Clipboard::PressWithMarker(Qt::Key key, Qt::KeyboardModifiers mo
     QTest::keyClick(m_pRun->EngineFocusWidget(), key, modifiers);
     QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_F2);
     QStringList keys;
-    WaitFor([&] {
-        keys = Evaluate(QStringLiteral("keyLog")).toStringList();
-        return !keys.isEmpty();
-    });
+    // No keys in the log by then is the caller's answer.
+    (void)QTest::qWaitFor(
+        [&] {
+            keys = Evaluate(QStringLiteral("keyLog")).toStringList();
+            return !keys.isEmpty();
+        },
+        kWaitMs);
     return keys;
 }
 

@@ -137,15 +137,18 @@ void tst_SilentMode::ClickTopLeft(QWidget* pWidget)
 QString tst_SilentMode::Reported(const QString& strName) const
 {
     QString strValue;
-    WaitFor([&] {
-        for (const CFixtureServer::Request& request : m_server.requests()) {
-            if (request.path == QStringLiteral("/__beacon/") + strName) {
-                strValue = QUrl::fromPercentEncoding(request.query.toUtf8());
-                return true;
+    // No report by then leaves the value empty, which the caller compares.
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const CFixtureServer::Request& request : m_server.requests()) {
+                if (request.path == QStringLiteral("/__beacon/") + strName) {
+                    strValue = QUrl::fromPercentEncoding(request.query.toUtf8());
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        kWaitMs);
     return strValue;
 }
 
@@ -275,12 +278,14 @@ void tst_SilentMode::popupOpensAnswersAndCloses()
     QVERIFY(m_pRun->StartShown());
     ClickTopLeft();
     QPointer<CPopupBrowserWindow> pPopup;
-    QVERIFY(WaitFor([&] {
-        for (QWidget* pWidget : QApplication::topLevelWidgets())
-            if (auto* pWindow = qobject_cast<CPopupBrowserWindow*>(pWidget))
-                pPopup = pWindow;
-        return pPopup;
-    }));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (QWidget* pWidget : QApplication::topLevelWidgets())
+                if (auto* pWindow = qobject_cast<CPopupBrowserWindow*>(pWidget))
+                    pPopup = pWindow;
+            return pPopup;
+        },
+        kWaitMs));
     QVERIFY(qobject_cast<CMyControlSite*>(pPopup->GetSite()));
     QVERIFY(pPopup->GetSite()->IsSilent());
     QTRY_COMPARE(pPopup->windowTitle(), QStringLiteral("Pop-up"));

@@ -163,6 +163,11 @@ bool tst_WebFaults::WaitForHarm(EFault fault, const CTarvelProcess& tarvel)
         // The request is out and stays unanswered.
         return true;
     case EFault::ClosesMidResponse:
+        // The engine either shows the half that came, whose script reports, or gives the response up and
+        // shows its error page; which one depends on whether the page's script or the engine's error for the
+        // short body comes first. Either is the page doing its harm, and the checks after it hold for both.
+        return QTest::qWaitFor(
+            [&] { return reported() || m_server.abandonedCount(QStringLiteral("/w11")) > 0; }, 30000);
     case EFault::ServerError:
     case EFault::EndlessScript:
     case EFault::PopUps:

@@ -407,7 +407,7 @@ bool tst_OpenSave::StartApp()
         return false;
     m_pRun->Frame()->activateWindow();
     return QTest::qWaitForWindowActive(m_pRun->Frame())
-        && WaitFor([&] { return m_pRun->EngineFocusWidget(); });
+        && QTest::qWaitFor([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs);
 }
 
 bool tst_OpenSave::SaveAs(const QString& strName)
@@ -744,10 +744,13 @@ void tst_OpenSave::openDialog()
         QFileDialog* pDialog = FileDialog(pModal);
         pDialog->setDirectory(m_dir.path());
         auto* pModel = pDialog->findChild<QFileSystemModel*>();
-        bNoDotShown = pModel && WaitFor([&] {
-            const QModelIndex index = pModel->index(strNoDot);
-            return index.isValid() && (pModel->flags(index) & Qt::ItemIsEnabled);
-        });
+        bNoDotShown = pModel
+            && QTest::qWaitFor(
+                [&] {
+                    const QModelIndex index = pModel->index(strNoDot);
+                    return index.isValid() && (pModel->flags(index) & Qt::ItemIsEnabled);
+                },
+                kWaitMs);
         Cancel(pModal);
     }});
     QVERIFY(LeaveStartPage());

@@ -178,6 +178,8 @@ struct CFixtureServer::Connection
     Phase phase = Phase::Reading;
     bool continueSent = false;
     bool writingShutDown = false;
+    // Set once a truncated answer for this path has gone out.
+    QString truncatedPath;
 };
 
 CFixtureServer::CFixtureServer(QObject* parent)
@@ -339,9 +341,15 @@ int CFixtureServer::requestCount(const QString& path) const
         m_requests.cbegin(), m_requests.cend(), [&](const Request& r) { return r.path == path; }));
 }
 
+int CFixtureServer::abandonedCount(const QString& path) const
+{
+    return m_abandoned.value(path);
+}
+
 void CFixtureServer::clearLog()
 {
     m_requests.clear();
+    m_abandoned.clear();
 }
 
 void CFixtureServer::setLogFile(const QString& path)
@@ -366,7 +374,11 @@ void CFixtureServer::acceptConnections()
             if (state && state->phase == Connection::Phase::Closing && socket->bytesToWrite() == 0)
                 shutDownWriting(socket);
         });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropConnection(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (const Connection* state = connection(socket); state && !state->truncatedPath.isEmpty())
+                ++m_abandoned[state->truncatedPath];
+            dropConnection(socket);
+        });
         if (socket->bytesAvailable() > 0)
             readFromSocket(socket);
     }
@@ -461,6 +473,7 @@ void CFixtureServer::handleRequest(QTcpSocket* socket)
             m_heldRequests.insert(request.path, HeldRequest {socket, request.method});
             return;
         case Route::Kind::Truncated:
+            connection(socket)->truncatedPath = request.path;
             respond(socket, request.method, 200, route->contentType, route->body, {}, true);
             return;
         case Route::Kind::Delayed:
@@ -596,8 +609,11 @@ void CFixtureServer::shutDownWriting(QTcpSocket* socket)
     state->writingShutDown = true;
     ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
     QTimer::singleShot(LingerMs, socket, [this, socket] {
-        if (!connection(socket))
+        Connection* state = connection(socket);
+        if (!state)
             return;
+        // The client has not given the response up; it is taken from it.
+        state->truncatedPath.clear();
         socket->abort();
         dropConnection(socket);
     });

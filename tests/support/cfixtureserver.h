@@ -82,6 +82,9 @@ public:
     void addHangingRoute(const QString& path);
     // Announces the whole body's length, sends its first half and closes the connection.
     void addTruncatedRoute(const QString& path, const QByteArray& body);
+    // Truncated answers for this path whose client has since closed its end of the connection: it has read
+    // up to the break and given the response up. Cleared with the log.
+    int abandonedCount(const QString& path) const;
     void addDelayedRoute(const QString& path, const QByteArray& body, int delayMs);
     // Holds every request until releaseRoute(path); then answers the waiting ones, and later ones at once.
     // A test lets a page go on only once it has looked at what the page did up to there.
@@ -133,6 +136,7 @@ private:
     std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> m_connections;
     QMultiHash<QString, HeldRequest> m_heldRequests;
     QList<Request> m_requests;
+    QHash<QString, int> m_abandoned;
     QFile m_logFile;
 };
 

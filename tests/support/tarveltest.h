@@ -28,6 +28,9 @@ namespace TarvelTest {
 
 // How long the X server's answers to focus requests may still be on their way.
 constexpr int kFocusSettleMs = 200;
+// How long a test waits for the engine by default: it starts processes and loads pages, which takes seconds
+// on a busy machine, far more than QTest::qWaitFor's own default.
+constexpr int kWaitMs = 15000;
 
 inline QHostAddress HomeServer()
 {
@@ -47,33 +50,24 @@ inline QByteArray ReadSettingsFile()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
-// Spins the event loop until the predicate holds or the time is up; returns the predicate's last value.
-inline bool WaitFor(const std::function<bool()>& predicate, int nTimeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate()) {
-        if (timer.elapsed() > nTimeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 // For something that a page does over and over (a counter, a beacon in the server's log): waits until the
-// count has stood still for nQuietMs, then sees it stand still for twice as long.
+// count has stood still for nQuietMs, then sees it stand still for twice as long. A count that has stopped
+// sends nothing that could be waited for, so only a span without change can show it; the span is many
+// times the interval at which the pages that use this count (timers, animation frames) would move it.
 inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 500)
 {
     int nLast = count();
     QElapsedTimer quiet;
     quiet.start();
-    const bool bQuiet = WaitFor([&] {
-        if (count() != nLast) {
-            nLast = count();
-            quiet.restart();
-        }
-        return quiet.elapsed() > nQuietMs;
-    });
+    const bool bQuiet = QTest::qWaitFor(
+        [&] {
+            if (count() != nLast) {
+                nLast = count();
+                quiet.restart();
+            }
+            return quiet.elapsed() > nQuietMs;
+        },
+        kWaitMs);
     QTest::qWait(2 * nQuietMs);
     return bQuiet && count() == nLast;
 }
@@ -89,7 +83,8 @@ inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& str
         result = value;
         bDone = true;
     });
-    WaitFor([&] { return bDone; }, nTimeoutMs);
+    // An answer that does not come leaves the result invalid, which tells the caller.
+    (void)QTest::qWaitFor([&] { return bDone; }, nTimeoutMs);
     return result;
 }
 
@@ -112,7 +107,8 @@ public:
         if (!Start() || !WaitForPage(QStringLiteral("/w11")))
             return false;
         Frame()->activateWindow();
-        if (!QTest::qWaitForWindowActive(Frame()) || !WaitFor([&] { return EngineFocusWidget(); }))
+        if (!QTest::qWaitForWindowActive(Frame())
+            || !QTest::qWaitFor([&] { return EngineFocusWidget(); }, kWaitMs))
             return false;
         // The window was asked for the focus twice, by its first show and here. Without a window manager
         // the X server answers each request with its own focus event; the late one would take the
@@ -143,9 +139,9 @@ public:
         return Frame()->OnCommand(nID, source);
     }
     // Waits until the page has finished a load whose address ends with this path.
-    bool WaitForPage(const QString& strPath, int nTimeoutMs = 15000)
+    bool WaitForPage(const QString& strPath, int nTimeoutMs = kWaitMs)
     {
-        return WaitFor(
+        return QTest::qWaitFor(
             [&] {
                 return Page() && Page()->url().path() == strPath
                     && EvaluateJavaScriptSync(Page(), QStringLiteral("document.readyState"), 10000,

@@ -594,6 +594,10 @@ void CFixtureServerTest::truncatedRouteSendsHalfAndCloses()
     QCOMPARE(response.status, 200);
     QCOMPARE(response.headers.value("content-length"), QByteArray::number(body.size()));
     QCOMPARE(response.body, body.left(body.size() / 2));
+    // The client has read up to the break and closed its end.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->abandonedCount("/cut"), 1, GuardMs);
+    m_server->clearLog();
+    QCOMPARE(m_server->abandonedCount("/cut"), 0);
 }
 
 void CFixtureServerTest::delayedRouteAnswersAfterDelay()
