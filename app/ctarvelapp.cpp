@@ -4,6 +4,7 @@
 #include "browser/ctarvelview.h"
 #include "desktop/cdesktopshell.h"
 #include "desktop/cterminationsignals.h"
+#include "desktop/ctoolkittranslations.h"
 #include "engine/cbrowserprofile.h"
 #include "frame/cmainframe.h"
 #include "frame/ctarveldoc.h"
@@ -25,6 +26,9 @@ CTarvelAPP::~CTarvelAPP() = default;
 
 bool CTarvelAPP::InitInstance()
 {
+    // Before any window, and before the engine starts: it takes the default locale for its own pages.
+    CToolkitTranslations::Install();
+
     // Asked to end by a signal, even during start-up, the program ends as at a normal close once its loop
     // runs.
     m_pTerminationSignals = std::make_unique<CTerminationSignals>();

@@ -1,5 +1,6 @@
 #include "app/ctarvelapp.h"
 #include "desktop/cgraphicsbackend.h"
+#include "engine/cenginestartup.h"
 
 // The one application object, made before anything else runs.
 CTarvelAPP theApp;
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
 {
     // Before the toolkit's application object exists, which fixes the scene graph's backend.
     CGraphicsBackend::ChooseBeforeApplication();
+    CEngineStartup::PrepareBeforeApplication();
     return AfxWinMain(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "engine/cbrowserprofile.h"
 
+#include "desktop/cacceptlanguages.h"
 #include "engine/downloads/cdownloadmanager.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,9 @@ QWebEngineProfile* CBrowserProfile::Get()
             + QStringLiteral("/tarvel/engine"));
         s_pProfile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         s_pProfile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        // A named profile of Qt WebEngine 6.4.2 sends no Accept-Language at all and tells scripts only the
+        // engine's own language; a browser tells both the user's languages.
+        s_pProfile->setHttpAcceptLanguage(CAcceptLanguages::ForSystemLocale());
         // New windows open only when the user asked for them (a click), never by a script on its own.
         s_pProfile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         // Left alone the engine drops every download; the platform's browser asked where to save it.

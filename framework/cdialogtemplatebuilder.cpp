@@ -33,6 +33,29 @@ QWidget* MakeControl(const DLGITEMTEMPLATE& item, QDialog* pDialog)
     return nullptr;
 }
 
+// The static text that names an edit box stands on its line, to its left, the nearest such: a screen reader
+// reads it as the box's name through the label's buddy, wherever the two stand in the template's order.
+void SetLabelBuddies(const QList<CDialogTemplateBuilder::Control>& controls)
+{
+    for (const CDialogTemplateBuilder::Control& edit : controls) {
+        if (!qobject_cast<QLineEdit*>(edit.pWidget))
+            continue;
+        const QRect editRect = edit.pWidget->geometry();
+        QLabel* pNearest = nullptr;
+        for (const CDialogTemplateBuilder::Control& label : controls) {
+            auto* pLabel = qobject_cast<QLabel*>(label.pWidget);
+            const QRect labelRect = label.pWidget->geometry();
+            const int nMiddle = labelRect.center().y();
+            if (pLabel && labelRect.right() < editRect.left() && nMiddle >= editRect.top()
+                && nMiddle <= editRect.bottom()
+                && (!pNearest || labelRect.right() > pNearest->geometry().right()))
+                pNearest = pLabel;
+        }
+        if (pNearest)
+            pNearest->setBuddy(edit.pWidget);
+    }
+}
+
 } // namespace
 
 QRect CDialogTemplateBuilder::MapDialogRect(const QWidget* pDialog, short x, short y, short cx, short cy)
@@ -67,5 +90,6 @@ QList<CDialogTemplateBuilder::Control> CDialogTemplateBuilder::Build(QDialog* pD
         }
         controls.append({item.nID, pWidget});
     }
+    SetLabelBuddies(controls);
     return controls;
 }

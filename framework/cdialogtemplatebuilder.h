@@ -10,7 +10,8 @@ class QWidget;
 
 // Turns a dialog template into the dialog's controls. Dialog units become pixels through the template's font:
 // a horizontal unit is a quarter of the font's average character width, a vertical unit an eighth of its
-// height. Controls are made in template order, which is also the tab order of those with a tab stop.
+// height. Controls are made in template order, which is also the tab order of those with a tab stop. A static
+// text on an edit box's line, to its left, is its label: the box's name for assistive technology.
 class CDialogTemplateBuilder
 {
 public:

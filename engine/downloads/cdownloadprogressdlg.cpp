@@ -37,6 +37,8 @@ CDownloadProgressDlg::CDownloadProgressDlg(const QString& strFileName, QWidget* 
     m_pBytes->setObjectName(QStringLiteral("bytes"));
     m_pBytes->setTextFormat(Qt::PlainText);
     m_pProgress->setTextVisible(false);
+    // The bar is named after the file it counts for assistive technology.
+    pName->setBuddy(m_pProgress);
 
     auto* pButtons = new QDialogButtonBox(this);
     pButtons->addButton(AfxLoadString(IDS_DOWNLOAD_CANCEL), QDialogButtonBox::RejectRole);

@@ -67,14 +67,14 @@ void tst_Package::controlFields()
         RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).strOutput.trimmed());
     QVERIFY(!ControlField(QStringLiteral("Maintainer")).isEmpty());
 
-    // The libraries the program file links come from the shared-library dependencies; the plugin and the
-    // font that are only loaded at run time are named by hand.
+    // The libraries the program file links come from the shared-library dependencies; the plugin, the
+    // toolkit's translations and the font that are only loaded at run time are named by hand.
     QStringList depends;
     for (const QString& strDepend : ControlField(QStringLiteral("Depends")).split(QLatin1Char(',')))
         depends << strDepend.trimmed().section(QLatin1Char(' '), 0, 0);
-    for (const char* pszPackage :
-        {"libc6", "libqt6core6", "libqt6widgets6", "libqt6dbus6", "libqt6webenginecore6",
-            "libqt6webenginewidgets6", "libglib2.0-0", "qt6-qpa-plugins", "fonts-noto-cjk"}) {
+    for (const char* pszPackage : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6dbus6",
+             "libqt6webenginecore6", "libqt6webenginewidgets6", "libglib2.0-0", "qt6-qpa-plugins",
+             "qt6-translations-l10n", "fonts-noto-cjk"}) {
         QVERIFY2(depends.contains(QLatin1String(pszPackage)), qPrintable(depends.join(QLatin1Char(','))));
     }
 }
