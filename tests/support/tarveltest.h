@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace TarvelTest {
 
@@ -77,15 +78,13 @@ inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 5
 inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& strScript,
     int nTimeoutMs = 10000, quint32 nWorldId = QWebEngineScript::MainWorld)
 {
-    QVariant result;
-    bool bDone = false;
-    pPage->runJavaScript(strScript, nWorldId, [&](const QVariant& value) {
-        result = value;
-        bDone = true;
-    });
+    // Shared with the callback: an answer that comes after the wait gave up (the engine answers every
+    // question when its page goes) must find something alive to write to.
+    const auto pAnswer = std::make_shared<std::optional<QVariant>>();
+    pPage->runJavaScript(strScript, nWorldId, [pAnswer](const QVariant& value) { *pAnswer = value; });
     // An answer that does not come leaves the result invalid, which tells the caller.
-    (void)QTest::qWaitFor([&] { return bDone; }, nTimeoutMs);
-    return result;
+    (void)QTest::qWaitFor([&] { return pAnswer->has_value(); }, nTimeoutMs);
+    return pAnswer->value_or(QVariant());
 }
 
 // The real application, started as the program starts it, in this process, with these arguments after the
