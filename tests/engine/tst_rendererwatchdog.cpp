@@ -3,6 +3,7 @@
 
 #include "cfixtureserver.h"
 #include "engine/crendererwatchdog.h"
+#include "testsupport.h"
 
 #include <QLoggingCategory>
 #include <QWebEnginePage>
@@ -75,9 +76,9 @@ while (Date.now() < end) { }
     QVERIFY(page.renderProcessPid() > 0);
 
     page.runJavaScript(QStringLiteral("location.href = '/hold';"));
-    QVERIFY(QTest::qWaitFor([&] { return server.requestCount(QStringLiteral("/held")) == 1; }, 30000));
+    QVERIFY(TarvelTest::WaitUntil([&] { return server.requestCount(QStringLiteral("/held")) == 1; }, 30000));
     watchdog.Load(QUrl(strBase + QStringLiteral("/second")));
-    QVERIFY(QTest::qWaitFor([] { return !g_watchdogMessages.isEmpty(); }, 20000));
+    QVERIFY(TarvelTest::WaitUntil([] { return !g_watchdogMessages.isEmpty(); }, 20000));
     QVERIFY2(g_watchdogMessages.first().contains(QLatin1String("no process of its own")),
         qPrintable(g_watchdogMessages.first()));
     // Still here, and the page gets its load once the renderer is free again.
