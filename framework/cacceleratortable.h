@@ -19,7 +19,6 @@ public:
         : m_entries(entries)
     { }
 
-    bool IsEmpty() const { return m_entries.empty(); }
     std::optional<quint32> Translate(const QKeyEvent& event) const;
 
     // The virtual key for a toolkit key code; 0 for a key that has none.
