@@ -71,12 +71,12 @@ void tst_Accessibility::tree()
     reader.setProcessChannelMode(QProcess::MergedChannels);
     reader.start(u"/usr/bin/python3"_s,
         QStringList {QStringLiteral(TARVEL_ATSPI_FIND), QString::number(tarvel.Pid())} + wanted);
-    QVERIFY(reader.waitForFinished(60000));
-    // Open: in the built program the page's document stays empty over AT-SPI although the engine was told
-    // (QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY, Qt WebEngine 6.4.2); a bare QWebEngineView in a program of
-    // its own shows the same page's heading and field. Not yet found what of the shell's keeps it empty.
-    QEXPECT_FAIL("page", "the page's accessible tree stays empty in the shell", Continue);
-    QVERIFY2(reader.exitCode() == 0, reader.readAll().constData());
+    QVERIFY(reader.waitForStarted());
+    // The page comes from this process's server: the event loop runs while the reader waits, or the page
+    // is never served and the document stays empty.
+    QVERIFY(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 60000));
+    QVERIFY2(
+        reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0, reader.readAll().constData());
 
     tarvel.Signal(SIGTERM);
     QVERIFY(tarvel.WaitForExit());
