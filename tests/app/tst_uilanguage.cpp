@@ -161,7 +161,7 @@ QStringList tst_UiLanguage::ModalTexts(
         close(pModal);
     });
     act();
-    if (!QTest::qWaitFor([&] { return watcher.Seen() && !QApplication::activeModalWidget(); }, kWaitMs))
+    if (!WaitUntil([&] { return watcher.Seen() && !QApplication::activeModalWidget(); }, kWaitMs))
         return {u"(no window came up or it stayed open)"_s};
     return texts;
 }
@@ -213,8 +213,7 @@ void tst_UiLanguage::windowTexts()
         break;
     case EWindow::ContextMenu: {
         QTest::mouseClick(m_pRun->EngineFocusWidget(), Qt::RightButton, {}, QPoint(100, 50));
-        QVERIFY(
-            QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, kWaitMs));
+        QVERIFY(WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, kWaitMs));
         auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         texts = VisibleTexts(pMenu);
         pMenu->close();
@@ -236,7 +235,7 @@ void tst_UiLanguage::windowTexts()
         QSignalSpy finished(m_pRun->Page(), &QWebEnginePage::loadFinished);
         m_pRun->Page()->load(QUrl(u"http://" TARVEL_HOME_SERVER ":1/"_s));
         QVERIFY(finished.wait(kWaitMs));
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(WaitUntil(
             [&] {
                 texts = {
                     EvaluateJavaScriptSync(m_pRun->Page(), u"document.body ? document.body.innerText : ''"_s)
@@ -260,7 +259,7 @@ void tst_UiLanguage::userLanguages()
     const QString strLocale = qEnvironmentVariable("LC_ALL");
     const QString strExpected = strLocale.startsWith(u"en_US"_s) ? u"en-US,en;q=0.9"_s : u"zh-CN,zh;q=0.9"_s;
     QVERIFY(m_pRun->Load(u"/w11"_s));
-    QVERIFY(QTest::qWaitFor([&] { return m_server.requestCount(u"/__beacon/languages"_s) > 0; }, kWaitMs));
+    QVERIFY(WaitUntil([&] { return m_server.requestCount(u"/__beacon/languages"_s) > 0; }, kWaitMs));
     QStringList headers;
     QString strScriptLanguages;
     for (const CFixtureServer::Request& request : m_server.requests()) {
