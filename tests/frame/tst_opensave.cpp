@@ -618,11 +618,14 @@ void tst_OpenSave::saveDialogRefusesMissingFolder()
     QVERIFY(StartApp());
 
     CMessageSeen box;
+    // Only compared once the dialog is gone: the steps note what they need while it is there.
     QWidget* pBoxOwner = nullptr;
+    bool bBoxOverFileDialog = false;
     QWidget* pDialogAfterBox = nullptr;
     CModalSequence answers({[&](QWidget* pModal) { TypeName(pModal, name); },
         [&](QWidget* pModal) {
             pBoxOwner = pModal->parentWidget();
+            bBoxOverFileDialog = qobject_cast<QFileDialog*>(pBoxOwner) != nullptr;
             ReadMessage(box)(pModal);
         },
         [&](QWidget* pModal) {
@@ -634,7 +637,7 @@ void tst_OpenSave::saveDialogRefusesMissingFolder()
     QCOMPARE(box.strText, QStringLiteral("%1 包含错误的路径。").arg(name));
     QCOMPARE(box.strCaption, QStringLiteral("另存为"));
     QCOMPARE(box.nIcon, int(QMessageBox::Warning));
-    QVERIFY(qobject_cast<QFileDialog*>(pBoxOwner));
+    QVERIFY(bBoxOverFileDialog);
     QCOMPARE(pDialogAfterBox, pBoxOwner);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_pRun->Frame()->windowTitle(), kUntitledCaption);
