@@ -20,7 +20,6 @@ public:
 
     static QString ServiceName(qint64 nProcessId);
     static QString ObjectPath();
-    bool IsRegistered() const { return m_bRegistered; }
 
 public Q_SLOTS:
     void Command(uint nID);

@@ -22,7 +22,6 @@ public:
         : m_entries(entries)
     { }
 
-    bool IsEmpty() const { return m_entries.empty(); }
     std::optional<quint32> Translate(
         const QKeyEvent& event, const std::function<int(quint32)>& latinKeyOf = {}) const;
 

@@ -14,7 +14,6 @@ public:
     { }
 
     bool IsStoring() const { return m_mode == store; }
-    bool IsLoading() const { return m_mode == load; }
     CFile* GetFile() const { return m_pFile; }
 
     // Ends the transfer. Storing, the file gets what the document wrote, in one write even when that is

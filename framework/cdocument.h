@@ -26,7 +26,6 @@ public:
     virtual void SetTitle(const QString& strTitle);
     const QString& GetPathName() const { return m_strPathName; }
     virtual void SetPathName(const QString& strPathName, bool bAddToMRU = true);
-    void ClearPathName() { m_strPathName.clear(); }
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }

@@ -156,11 +156,9 @@ void CFrameWnd::ActivateFrame()
 
 void CFrameWnd::PublishToShell()
 {
-    CWinApp* pApp = AfxGetApp();
-    if (m_bPublished || !pApp || !pApp->GetShellServices())
-        return;
-    m_bPublished = true;
-    pApp->GetShellServices()->PublishFrame(this);
+    // Scheduled once, by the first show.
+    if (CWinApp* pApp = AfxGetApp(); pApp && pApp->GetShellServices())
+        pApp->GetShellServices()->PublishFrame(this);
 }
 
 void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)

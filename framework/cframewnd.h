@@ -87,5 +87,4 @@ private:
     bool m_bAddDocumentTitle = true;
     bool m_bShownOnce = false;
     bool m_bDestroying = false;
-    bool m_bPublished = false;
 };

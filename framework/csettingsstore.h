@@ -28,7 +28,6 @@ public:
     // Writes the changes; false when they could not be written, which is left at that.
     bool Flush();
 
-    bool IsWritable() const { return m_bWritable; }
     QString GetFileName() const { return m_settings.fileName(); }
 
     // Where the settings of application strProfileName under strRegistryKey are kept.

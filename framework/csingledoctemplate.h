@@ -63,8 +63,6 @@ public:
     void SetDefaultTitle(CDocument* pDoc);
     void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, bool bMakeVisible = true);
 
-    quint32 GetResourceID() const { return m_nIDResource; }
-
 private:
     quint32 m_nIDResource;
     CRuntimeClass<CDocument> m_pDocClass;

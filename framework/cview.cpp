@@ -35,7 +35,8 @@ bool CView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
         setLineWidth(2);
     }
     m_pParentFrame = pParent;
-    m_nID = nID;
+    // The frame holds one pane only, so the pane's id finds nothing that the frame does not already hold.
+    Q_UNUSED(nID);
     if (pContext && pContext->m_pCurrentDoc)
         pContext->m_pCurrentDoc->AddView(this);
     return true;

@@ -24,7 +24,6 @@ public:
 
     CDocument* GetDocument() const { return m_pDocument; }
     CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
-    int GetDlgCtrlID() const { return m_nID; }
 
     // The view itself, then its document.
     bool OnCmdMsg(quint32 nID, CCmdUI* pCmdUI) override;
@@ -43,5 +42,4 @@ protected:
 
 private:
     CFrameWnd* m_pParentFrame = nullptr;
-    int m_nID = 0;
 };

@@ -28,7 +28,6 @@ public:
     // Removes the hidden folder with whatever is in it.
     void Discard();
 
-    QString FinalPath() const { return m_strFinalPath; }
     QString FinalName() const;
 
 private:

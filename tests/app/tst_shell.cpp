@@ -438,7 +438,7 @@ void tst_Shell::serverDownAtStart()
     QVERIFY(m_server.listen(HomeServer(), 7001));
     m_pRun->Frame()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_pRun->Frame()));
-    QVERIFY(QTest::qWaitFor([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs));
     QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_N, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(StartRequests(), 1, 15000);
     // The engine's error page stands at the same address, complete, until the start page replaces it.

@@ -104,7 +104,7 @@ bool tst_Clipboard::StartApp()
         return false;
     m_pRun->Frame()->activateWindow();
     return QTest::qWaitForWindowActive(m_pRun->Frame())
-        && QTest::qWaitFor([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs);
+        && TarvelTest::WaitUntil([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs);
 }
 
 // A fresh copy of the page for every case, frames loaded.
@@ -112,8 +112,8 @@ bool tst_Clipboard::LoadFixture()
 {
     QSignalSpy loaded(m_pRun->Page(), &QWebEnginePage::loadFinished);
     m_pRun->View()->Refresh();
-    return QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kWaitMs) && loaded.first().first().toBool()
-        && m_pRun->WaitForPage(QStringLiteral("/w11"));
+    return TarvelTest::WaitUntil([&] { return !loaded.isEmpty(); }, kWaitMs)
+        && loaded.first().first().toBool() && m_pRun->WaitForPage(QStringLiteral("/w11"));
 }
 
 void tst_Clipboard::keys_data()
@@ -276,7 +276,7 @@ QStringList tst_Clipboard::PressWithMarker(Qt::Key key, Qt::KeyboardModifiers mo
     QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_F2);
     QStringList keys;
     // No keys in the log by then is the caller's answer.
-    (void)QTest::qWaitFor(
+    (void)TarvelTest::WaitUntil(
         [&] {
             keys = Evaluate(QStringLiteral("keyLog")).toStringList();
             return !keys.isEmpty();

@@ -182,12 +182,12 @@ bool tst_Download::TakeMessageBox(QString* pText, QString* pCaption)
         }
         pModal->close();
     });
-    return QTest::qWaitFor([&] { return watcher.Seen(); }, 30000) && !pText->isEmpty();
+    return TarvelTest::WaitUntil([&] { return watcher.Seen(); }, 30000) && !pText->isEmpty();
 }
 
 bool tst_Download::NothingModalFor(int nMs) const
 {
-    return !QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, nMs);
+    return !TarvelTest::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, nMs);
 }
 
 void tst_Download::slowLargeFileArrivesWhole()
@@ -199,10 +199,10 @@ void tst_Download::slowLargeFileArrivesWhole()
 
     const auto pWatcher = AnswerSaveDialog(Downloads(u"big.bin"_s));
     ClickTopLeft();
-    QVERIFY(QTest::qWaitFor([&] { return pWatcher->Seen(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return pWatcher->Seen(); }, kWaitMs));
     QCOMPARE(m_strPrefilled, Downloads(u"big.bin"_s));
 
-    QVERIFY(QTest::qWaitFor([&] { return ProgressWindows().size() == 1; }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 1; }, kWaitMs));
     QPointer<CDownloadProgressDlg> pDlg = ProgressWindows().constFirst();
     QCOMPARE(pDlg->parentWidget(), m_pRun->Frame());
     QVERIFY(pDlg->findChild<QLabel*>(u"fileName"_s)->text().contains(u"big.bin"_s));
@@ -211,7 +211,7 @@ void tst_Download::slowLargeFileArrivesWhole()
     bool bFinalNameEarly = false;
     bool bBytesOfTotal = false;
     const int nTicksBefore = EvaluateJavaScriptSync(m_pRun->Page(), u"window.ticks"_s).toInt();
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TarvelTest::WaitUntil(
         [&] {
             if (!pDlg)
                 return true;
@@ -250,11 +250,11 @@ void tst_Download::cancelLeavesNothing()
     QVERIFY(StartWith("<a id=slow href='/w11/files/slow.bin' style='left:0'>slow</a>"));
     const auto pWatcher = AnswerSaveDialog(Downloads(u"slow.bin"_s));
     Click(u"slow"_s);
-    QVERIFY(QTest::qWaitFor([&] { return ProgressWindows().size() == 1; }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 1; }, kWaitMs));
     QPointer<CDownloadProgressDlg> pDlg = ProgressWindows().constFirst();
     // Under way: something has arrived in the hidden folder.
     auto* pBar = pDlg->findChild<QProgressBar*>();
-    QVERIFY(QTest::qWaitFor([&] { return pBar->value() > 0; }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return pBar->value() > 0; }, kWaitMs));
     QCOMPARE(FolderEntries(m_strDownloads).size(), 1);
     QVERIFY(FolderEntries(m_strDownloads).constFirst().startsWith(QLatin1Char('.')));
 
@@ -267,8 +267,8 @@ void tst_Download::cancelLeavesNothing()
     else
         m_pRun->Close();
 
-    QVERIFY(QTest::qWaitFor([&] { return !pDlg; }, kWaitMs));
-    QVERIFY(QTest::qWaitFor([&] { return FolderEntries(m_strDownloads).isEmpty(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return !pDlg; }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return FolderEntries(m_strDownloads).isEmpty(); }, kWaitMs));
     // Nothing the engine still had in hand turns up later.
     QVERIFY(NothingModalFor(1500));
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
@@ -281,7 +281,7 @@ void tst_Download::saveDialogCancelled()
     QVERIFY(StartWith("<a id=pdf href='/w11/files/report.pdf' style='left:0'>pdf</a>"));
     const auto pWatcher = AnswerSaveDialog({});
     Click(u"pdf"_s);
-    QVERIFY(QTest::qWaitFor([&] { return pWatcher->Seen(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return pWatcher->Seen(); }, kWaitMs));
     QVERIFY(m_bDialogSeen);
     QVERIFY(NothingModalFor(1000));
     QVERIFY(ProgressWindows().isEmpty());
@@ -300,8 +300,8 @@ void tst_Download::mainWindowClosesDuringSaveDialog()
         m_pRun->Close();
     });
     Click(u"slow"_s);
-    QVERIFY(QTest::qWaitFor([&] { return watcher.Seen(); }, kWaitMs));
-    QVERIFY(QTest::qWaitFor([&] { return !m_pRun->Frame(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return watcher.Seen(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return !m_pRun->Frame(); }, kWaitMs));
     QVERIFY(NothingModalFor(1500));
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
 }
@@ -313,7 +313,7 @@ void tst_Download::serverClosesMidTransfer()
     QVERIFY(StartWith("<a id=cut href='/w11/files/cut.bin' style='left:0'>cut</a>"));
     const auto pWatcher = AnswerSaveDialog(Downloads(u"cut.bin"_s));
     Click(u"cut"_s);
-    QVERIFY(QTest::qWaitFor([&] { return pWatcher->Seen(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return pWatcher->Seen(); }, kWaitMs));
 
     QString strText;
     QString strCaption;
@@ -356,7 +356,7 @@ void tst_Download::folderThatCannotTakeTheFile()
     QVERIFY(StartWith("<a id=csv href='/w11/files/data.csv' style='left:0'>csv</a>"));
     const auto pWatcher = AnswerSaveDialog(folder + u"/data.csv"_s);
     Click(u"csv"_s);
-    QVERIFY(QTest::qWaitFor([&] { return pWatcher->Seen(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return pWatcher->Seen(); }, kWaitMs));
 
     QString strText;
     QVERIFY(TakeMessageBox(&strText));
@@ -377,14 +377,14 @@ void tst_Download::twoDownloadsAtOnce()
 
     auto pWatcher = AnswerSaveDialog(Downloads(u"first.bin"_s));
     Click(u"first"_s);
-    QVERIFY(QTest::qWaitFor([&] { return ProgressWindows().size() == 1; }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 1; }, kWaitMs));
     pWatcher = AnswerSaveDialog(Downloads(u"second.bin"_s));
     Click(u"second"_s);
-    QVERIFY(QTest::qWaitFor([&] { return ProgressWindows().size() == 2; }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 2; }, kWaitMs));
     const QList<CDownloadProgressDlg*> windows = ProgressWindows();
     QVERIFY(windows.at(0)->pos() != windows.at(1)->pos());
 
-    QVERIFY(QTest::qWaitFor([&] { return ProgressWindows().isEmpty(); }, 60000));
+    QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().isEmpty(); }, 60000));
     QCOMPARE(FolderEntries(m_strDownloads), (QStringList {u"first.bin"_s, u"second.bin"_s}));
     QVERIFY(ReadFile(Downloads(u"first.bin"_s)) == first);
     QVERIFY(ReadFile(Downloads(u"second.bin"_s)) == second);
@@ -439,9 +439,9 @@ void tst_Download::suggestedNames()
     // Saved under the name as offered.
     const auto pWatcher = AnswerSaveDialog(Downloads(expected));
     ClickTopLeft();
-    QVERIFY(QTest::qWaitFor([&] { return pWatcher->Seen(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return pWatcher->Seen(); }, kWaitMs));
     QCOMPARE(m_strPrefilled, Downloads(expected));
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TarvelTest::WaitUntil(
         [&] { return QFileInfo::exists(Downloads(expected)) && ProgressWindows().isEmpty(); }, kWaitMs));
     QCOMPARE(ReadFile(Downloads(expected)), content);
     QCOMPARE(FolderEntries(m_strDownloads), QStringList {expected});
@@ -479,11 +479,11 @@ void tst_Download::existingFileReplacedOnlyWhenComplete()
         static_cast<QDialog*>(pDialog)->accept();
     });
     Click(u"go"_s);
-    QVERIFY(QTest::qWaitFor([&] { return ProgressWindows().size() == 1; }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 1; }, kWaitMs));
     QVERIFY(bAskedToReplace);
     QPointer<CDownloadProgressDlg> pDlg = ProgressWindows().constFirst();
     bool bOldKept = true;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TarvelTest::WaitUntil(
         [&] {
             if (!pDlg)
                 return true;
@@ -503,7 +503,7 @@ void tst_Download::nameTakenMeanwhileIsNotReplaced()
     QVERIFY(StartWith("<a id=go href='/w11/files/new.bin' style='left:0'>go</a>"));
     const auto pWatcher = AnswerSaveDialog(Downloads(u"new.bin"_s));
     Click(u"go"_s);
-    QVERIFY(QTest::qWaitFor([&] { return ProgressWindows().size() == 1; }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 1; }, kWaitMs));
     {
         QFile other(Downloads(u"new.bin"_s));
         QVERIFY(other.open(QIODevice::WriteOnly));
@@ -522,9 +522,9 @@ void tst_Download::savePageFromTheEnginesMenu()
     QVERIFY(StartWith("<p>a page worth keeping</p>"));
     const auto pWatcher = AnswerSaveDialog(Downloads(u"page.mhtml"_s));
     m_pRun->Page()->triggerAction(QWebEnginePage::SavePage);
-    QVERIFY(QTest::qWaitFor([&] { return pWatcher->Seen(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return pWatcher->Seen(); }, kWaitMs));
     QCOMPARE(QFileInfo(m_strPrefilled).path(), m_strDownloads);
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TarvelTest::WaitUntil(
         [&] { return QFileInfo::exists(Downloads(u"page.mhtml"_s)) && ProgressWindows().isEmpty(); },
         kWaitMs));
     // One file of the MIME archive format, page and resources in it.

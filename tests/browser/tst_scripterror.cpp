@@ -106,7 +106,7 @@ bool tst_ScriptError::StaysQuiet(const QString& strBeacon)
 bool tst_ScriptError::KeepsGoing(const QString& strBeacon)
 {
     const int nFrom = Count(strBeacon);
-    return QTest::qWaitFor([&] { return Count(strBeacon) >= nFrom + 10; }, kWaitMs);
+    return TarvelTest::WaitUntil([&] { return Count(strBeacon) >= nFrom + 10; }, kWaitMs);
 }
 
 void tst_ScriptError::ClickTopLeft(int nY)

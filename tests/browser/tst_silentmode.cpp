@@ -138,7 +138,7 @@ QString tst_SilentMode::Reported(const QString& strName) const
 {
     QString strValue;
     // No report by then leaves the value empty, which the caller compares.
-    (void)QTest::qWaitFor(
+    (void)TarvelTest::WaitUntil(
         [&] {
             for (const CFixtureServer::Request& request : m_server.requests()) {
                 if (request.path == QStringLiteral("/__beacon/") + strName) {
@@ -278,7 +278,7 @@ void tst_SilentMode::popupOpensAnswersAndCloses()
     QVERIFY(m_pRun->StartShown());
     ClickTopLeft();
     QPointer<CPopupBrowserWindow> pPopup;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TarvelTest::WaitUntil(
         [&] {
             for (QWidget* pWidget : QApplication::topLevelWidgets())
                 if (auto* pWindow = qobject_cast<CPopupBrowserWindow*>(pWidget))

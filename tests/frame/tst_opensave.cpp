@@ -194,7 +194,7 @@ void TypeName(QWidget* pModal, const QString& strName)
         }
         if (!pName->hasFocus())
             QTest::mouseClick(pName, Qt::LeftButton, {}, QPoint(pName->width() - 2, pName->height() / 2));
-        return QTest::qWaitFor([pName] { return pName->hasFocus(); });
+        return TarvelTest::WaitUntil([pName] { return pName->hasFocus(); });
     };
     QVERIFY(focusName());
     QTest::keyClick(pName, Qt::Key_A, Qt::ControlModifier);
@@ -409,7 +409,7 @@ bool tst_OpenSave::StartApp()
         return false;
     m_pRun->Frame()->activateWindow();
     return QTest::qWaitForWindowActive(m_pRun->Frame())
-        && QTest::qWaitFor([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs);
+        && TarvelTest::WaitUntil([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs);
 }
 
 bool tst_OpenSave::SaveAs(const QString& strName)
@@ -788,7 +788,7 @@ void tst_OpenSave::openDialog()
         pDialog->setDirectory(m_dir.path());
         auto* pModel = pDialog->findChild<QFileSystemModel*>();
         bNoDotShown = pModel
-            && QTest::qWaitFor(
+            && TarvelTest::WaitUntil(
                 [&] {
                     const QModelIndex index = pModel->index(strNoDot);
                     return index.isValid() && (pModel->flags(index) & Qt::ItemIsEnabled);

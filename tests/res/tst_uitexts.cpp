@@ -113,7 +113,7 @@ void tst_UiTexts::noPromptEverShown()
     CFrameWnd* pFrame = m_pRun->Frame();
     pFrame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(pFrame));
-    QVERIFY(QTest::qWaitFor([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs));
+    QVERIFY(TarvelTest::WaitUntil([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs));
 
     const QStringList neverShown = NeverShownTexts();
     QVERIFY(neverShown.contains(QStringLiteral("就绪")));

@@ -23,14 +23,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace TarvelTest {
 
 // How long the X server's answers to focus requests may still be on their way.
 constexpr int kFocusSettleMs = 200;
-// How long a test waits for the engine by default: it starts processes and loads pages, which takes seconds
-// on a busy machine, far more than QTest::qWaitFor's own default.
-constexpr int kWaitMs = 15000;
 
 inline QHostAddress HomeServer()
 {
@@ -59,7 +57,7 @@ inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 5
     int nLast = count();
     QElapsedTimer quiet;
     quiet.start();
-    const bool bQuiet = QTest::qWaitFor(
+    const bool bQuiet = TarvelTest::WaitUntil(
         [&] {
             if (count() != nLast) {
                 nLast = count();
@@ -77,15 +75,13 @@ inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 5
 inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& strScript,
     int nTimeoutMs = 10000, quint32 nWorldId = QWebEngineScript::MainWorld)
 {
-    QVariant result;
-    bool bDone = false;
-    pPage->runJavaScript(strScript, nWorldId, [&](const QVariant& value) {
-        result = value;
-        bDone = true;
-    });
+    // Shared with the callback: an answer that comes after the wait gave up (the engine answers every
+    // question when its page goes) must find something alive to write to.
+    const auto pAnswer = std::make_shared<std::optional<QVariant>>();
+    pPage->runJavaScript(strScript, nWorldId, [pAnswer](const QVariant& value) { *pAnswer = value; });
     // An answer that does not come leaves the result invalid, which tells the caller.
-    (void)QTest::qWaitFor([&] { return bDone; }, nTimeoutMs);
-    return result;
+    (void)TarvelTest::WaitUntil([&] { return pAnswer->has_value(); }, nTimeoutMs);
+    return pAnswer->value_or(QVariant());
 }
 
 // The real application, started as the program starts it, in this process, with these arguments after the
@@ -108,7 +104,7 @@ public:
             return false;
         Frame()->activateWindow();
         if (!QTest::qWaitForWindowActive(Frame())
-            || !QTest::qWaitFor([&] { return EngineFocusWidget(); }, kWaitMs))
+            || !TarvelTest::WaitUntil([&] { return EngineFocusWidget(); }, kWaitMs))
             return false;
         // The window was asked for the focus twice, by its first show and here. Without a window manager
         // the X server answers each request with its own focus event; the late one would take the
@@ -141,7 +137,7 @@ public:
     // Waits until the page has finished a load whose address ends with this path.
     bool WaitForPage(const QString& strPath, int nTimeoutMs = kWaitMs)
     {
-        return QTest::qWaitFor(
+        return TarvelTest::WaitUntil(
             [&] {
                 return Page() && Page()->url().path() == strPath
                     && EvaluateJavaScriptSync(Page(), QStringLiteral("document.readyState"), 10000,
