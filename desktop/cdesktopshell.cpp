@@ -3,6 +3,7 @@
 #include "desktop/cdesktoprecentdocs.h"
 #include "desktop/cframecommandbus.h"
 #include "desktop/crecentdocspolicy.h"
+#include "desktop/cx11latinkeys.h"
 #include "desktop/desktoplogging.h"
 
 bool CDesktopShell::IsRecentDocsHistoryAllowed() const
@@ -20,4 +21,9 @@ void CDesktopShell::AddRecentDocument(const QString& strFullPath, const QString&
 void CDesktopShell::PublishFrame(CFrameWnd* pFrame)
 {
     new CFrameCommandBus(pFrame);
+}
+
+int CDesktopShell::LatinKeyOf(quint32 nNativeScanCode) const
+{
+    return CX11LatinKeys::LatinKeyOf(nNativeScanCode);
 }

@@ -1,6 +1,7 @@
 #include "engine/chtmlview.h"
 
 #include "engine/cbrowserprofile.h"
+#include "engine/cengineinstallation.h"
 #include "engine/colecontrolsite.h"
 #include "engine/cpageeditstate.h"
 #include "engine/cpageprinter.h"
@@ -49,7 +50,8 @@ bool CHtmlView::CreateControlSite(COleControlSite** ppSite)
 
 bool CHtmlView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
 {
-    if (!CView::Create(pParent, nID, pContext))
+    // Before anything of the engine exists: the engine would end the program where this fails.
+    if (!CEngineInstallation::IsUsable() || !CView::Create(pParent, nID, pContext))
         return false;
 
     COleControlSite* pSite = nullptr;

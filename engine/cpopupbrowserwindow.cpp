@@ -2,6 +2,9 @@
 
 #include "engine/colecontrolsite.h"
 
+#include <QScreen>
+#include <QWindow>
+
 CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner)
     : QWebEngineView(pOwner)
     , m_pSite(pSite)
@@ -15,4 +18,22 @@ CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner
     connect(m_pSite, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     // window.close() from the page closes the window.
     connect(m_pSite, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+    connect(m_pSite, &QWebEnginePage::geometryChangeRequested, this,
+        &CPopupBrowserWindow::OnGeometryChangeRequested);
+}
+
+// The geometry is the whole window's, frame included (window.open's features, resizeTo, moveTo); a page is
+// untrusted, so the window stays on the screen.
+void CPopupBrowserWindow::OnGeometryChangeRequested(const QRect& geometry)
+{
+    QRect rect = geometry;
+    if (const QWindow* pWindow = windowHandle())
+        rect = rect.marginsRemoved(pWindow->frameMargins());
+    if (const QScreen* pScreen = screen()) {
+        const QRect available = pScreen->availableGeometry();
+        rect.setSize(rect.size().boundedTo(available.size()));
+        rect.moveLeft(qBound(available.left(), rect.left(), available.right() + 1 - rect.width()));
+        rect.moveTop(qBound(available.top(), rect.top(), available.bottom() + 1 - rect.height()));
+    }
+    setGeometry(rect);
 }

@@ -4,8 +4,9 @@
 
 class COleControlSite;
 
-// A window that a page opened: nothing but the engine, captioned with its page's title. It belongs to the
-// window it was opened from and closes with it. It takes over the site it is given.
+// A window that a page opened: nothing but the engine, captioned with its page's title, as large as the page
+// asks for. It belongs to the window it was opened from and closes with it. It takes over the site it is
+// given.
 class CPopupBrowserWindow : public QWebEngineView
 {
     Q_OBJECT
@@ -15,5 +16,7 @@ public:
     COleControlSite* GetSite() const { return m_pSite; }
 
 private:
+    void OnGeometryChangeRequested(const QRect& geometry);
+
     COleControlSite* m_pSite;
 };

@@ -7,11 +7,12 @@ namespace {
 
 const QString kScriptName = QStringLiteral("tarvel-script-errors");
 
-// Everything it calls is taken before the page's first script runs, so that nothing the page replaces later
-// (console, Reflect, getters, addEventListener, JSON, array iterators) can break a report. Its own listener
-// comes first on the window, so the page can neither stop the event before it nor cancel it.
-// After an error the page's pending fetch() results never reach it: the engine stops timers and handlers,
-// but would still settle promises of work already under way.
+// Only errors that the page leaves unhandled are reported: handling them is how pages keep the error box
+// away. Everything it calls is taken before the page's first script runs, so that nothing the page replaces
+// later (console, Reflect, getters, addEventListener, JSON, array iterators) can break a report. Its own
+// listener comes first on the window, so the page can neither stop the event before it nor cancel it. After
+// an error the page's pending fetch() results never reach it: the engine stops timers and handlers, but would
+// still settle promises of work already under way.
 const char kWatcher[] = R"js((() => {
 'use strict';
 const token = '@TOKEN@';
@@ -19,6 +20,8 @@ const w = window, doc = document, con = console, log = console.log;
 const apply = Reflect.apply, describe = Reflect.getOwnPropertyDescriptor;
 const getter = (proto, name) => describe(proto, name).get;
 const targetOf = getter(Event.prototype, 'target');
+const preventedOf = getter(Event.prototype, 'defaultPrevented');
+const enqueue = queueMicrotask;
 const messageOf = getter(ErrorEvent.prototype, 'message');
 const filenameOf = getter(ErrorEvent.prototype, 'filename');
 const linenoOf = getter(ErrorEvent.prototype, 'lineno');
@@ -49,7 +52,6 @@ const watch = target => event => {
     } catch (e) {
         return;
     }
-    stopped = true;
     const read = get => {
         try {
             return apply(get, event, []);
@@ -57,8 +59,16 @@ const watch = target => event => {
             return undefined;
         }
     };
-    send('error', ['errLine', read(linenoOf), 'errCharacter', read(colnoOf), 'errCode', 0,
-        'errMsg', read(messageOf), 'errUrl', read(filenameOf)]);
+    const details = ['errLine', read(linenoOf), 'errCharacter', read(colnoOf), 'errCode', 0,
+        'errMsg', read(messageOf), 'errUrl', read(filenameOf)];
+    // Whether the page handled the error (its onerror returned true, or a listener called preventDefault())
+    // is known only once every listener has run: the microtask runs right after the event's dispatch.
+    apply(enqueue, w, [() => {
+        if (read(preventedOf))
+            return;
+        stopped = true;
+        send('error', details);
+    }]);
 };
 const onError = watch(w);
 

@@ -5,8 +5,10 @@
 #include <QWebEngineScript>
 
 // How the engine learns of script errors in a page: a watcher that runs first in every document of the page,
-// in every frame, and reports each uncaught exception and syntax error before any of the page's own handlers
-// can see it, hide it or cancel it. It reports through the console under a secret of its own, so that the
+// in every frame, and reports each uncaught exception and syntax error that the page leaves unhandled: its
+// own listener comes before any of the page's, so that the page can neither hide the error from it nor stop
+// it, and it reports once all of them have run and none cancelled the error (onerror returning true, or
+// preventDefault() in a listener). It reports through the console under a secret of its own, so that the
 // page's console output can never pass for a report. A rejected promise that nobody handles is not reported:
 // it is not an error until it stays unhandled, and the page may still handle it later.
 class CScriptErrorMonitor

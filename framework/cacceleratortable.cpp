@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 quint16 CAcceleratorTable::VirtualKeyOf(int nQtKey)
 {
     if ((nQtKey >= Qt::Key_A && nQtKey <= Qt::Key_Z) || (nQtKey >= Qt::Key_0 && nQtKey <= Qt::Key_9))
@@ -46,11 +48,9 @@ quint16 CAcceleratorTable::VirtualKeyOf(int nQtKey)
     }
 }
 
-std::optional<quint32> CAcceleratorTable::Translate(const QKeyEvent& event) const
+std::optional<quint32> CAcceleratorTable::Translate(
+    const QKeyEvent& event, const std::function<int(quint32)>& latinKeyOf) const
 {
-    const quint16 nVirtualKey = VirtualKeyOf(event.key());
-    if (nVirtualKey == 0)
-        return std::nullopt;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     quint8 fPressed = FVIRTKEY;
     if (modifiers & Qt::ShiftModifier)
@@ -59,6 +59,15 @@ std::optional<quint32> CAcceleratorTable::Translate(const QKeyEvent& event) cons
         fPressed |= FCONTROL;
     if (modifiers & Qt::AltModifier)
         fPressed |= FALT;
+    // Most keys come with modifiers that no entry has: the layout need not be asked about them.
+    if (std::none_of(m_entries.begin(), m_entries.end(),
+            [fPressed](const ACCEL& accel) { return (accel.fVirt & ~ACCEL_END) == fPressed; }))
+        return std::nullopt;
+    quint16 nVirtualKey = VirtualKeyOf(event.key());
+    if (nVirtualKey == 0 && latinKeyOf)
+        nVirtualKey = VirtualKeyOf(latinKeyOf(event.nativeScanCode()));
+    if (nVirtualKey == 0)
+        return std::nullopt;
     for (const ACCEL& accel : m_entries) {
         if (accel.key == nVirtualKey && (accel.fVirt & ~ACCEL_END) == fPressed)
             return accel.cmd;

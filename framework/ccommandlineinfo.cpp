@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringView>
+#include <QUrl>
 
 namespace {
 
@@ -40,6 +41,22 @@ bool EqualsAnyIgnoringAsciiCase(QStringView str, std::initializer_list<QLatin1St
             return true;
     }
     return false;
+}
+
+// The desktop hands a file over as a "file:" address (its recent documents, file managers, the entry's %U):
+// the file it names, percent-decoding included. An address of a file on another host names nothing here and
+// stays as it was, for the open to report.
+QString FileNameOf(const QString& strParam)
+{
+    if (!StartsWithIgnoringAsciiCase(strParam, QLatin1StringView("file:")))
+        return strParam;
+    const QUrl url(strParam);
+    const QString strHost = url.host();
+    if (!url.isLocalFile()
+        || !(strHost.isEmpty() || strHost.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0))
+        return strParam;
+    const QString strPath = url.path();
+    return strPath.isEmpty() ? strParam : strPath;
 }
 
 } // namespace
@@ -112,7 +129,7 @@ void CCommandLineInfo::ParseParamNotFlag(const QString& strParam)
     if (strParam.isEmpty())
         return;
     if (m_strFileName.isEmpty())
-        m_strFileName = strParam;
+        m_strFileName = FileNameOf(strParam);
     else if (m_nShellCommand != FilePrintTo)
         return;
     else if (m_strPrinterName.isEmpty())

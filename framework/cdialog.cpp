@@ -6,8 +6,10 @@
 #include "res/afxres.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 
 void DDX_Text(CDataExchange* pDX, int nIDC, QString& value)
@@ -69,11 +71,15 @@ int CDialog::DoModal()
         GotoFirstTabStop();
     CenterWindow();
     setModal(true);
+    // A dialog that comes over another modal window (About from the bus over a message box or a file dialog)
+    // hands the activation back to that window, which alone takes keys while it is open.
+    const QPointer<QWidget> pModalBefore = QApplication::activeModalWidget();
     const int nResult = exec() == QDialog::Accepted ? IDOK : IDCANCEL;
     // The owner takes the activation back from a dialog that had it, so the keys go where they went before;
     // a dialog closed while another program was active leaves that program alone.
-    if (m_bActiveAtEnd && pOwner && pOwner->isVisible() && !pOwner->isMinimized())
-        pOwner->activateWindow();
+    QWidget* pNext = pModalBefore && pModalBefore->isVisible() ? pModalBefore.data() : pOwner;
+    if (m_bActiveAtEnd && pNext && pNext->isVisible() && !pNext->isMinimized())
+        pNext->activateWindow();
     return nResult;
 }
 

@@ -13,7 +13,8 @@
 
 #include <QFileInfo>
 
-BEGIN_COMMAND_MAP(CDocument, CCmdTarget, Command<&CDocument::OnFileSave>(ID_FILE_SAVE), )
+BEGIN_COMMAND_MAP(CDocument, CCmdTarget, Command<&CDocument::OnFileClose>(ID_FILE_CLOSE),
+    Command<&CDocument::OnFileSave>(ID_FILE_SAVE), Command<&CDocument::OnFileSaveAs>(ID_FILE_SAVE_AS), )
 
 CDocument::~CDocument()
 {
@@ -161,9 +162,21 @@ void CDocument::ReportSaveLoadException(
     }
 }
 
+void CDocument::OnFileClose()
+{
+    // The document's frames go with it; the main window among them ends the run as its close box does.
+    if (SaveModified())
+        OnCloseDocument();
+}
+
 void CDocument::OnFileSave()
 {
     DoFileSave();
+}
+
+void CDocument::OnFileSaveAs()
+{
+    DoSave(QString());
 }
 
 void CDocument::Serialize(CArchive& ar)

@@ -67,7 +67,11 @@ public:
     bool OnCmdMsg(quint32 nID, CCmdUI* pCmdUI) override;
 
 protected:
+    // Close: the document and its frames go, as when the main window's close box is used.
+    void OnFileClose();
     void OnFileSave();
+    // Save As: always asks for the name first, then saves as Save does.
+    void OnFileSaveAs();
 
     DECLARE_COMMAND_MAP()
 

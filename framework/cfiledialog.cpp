@@ -1,9 +1,28 @@
 #include "framework/cfiledialog.h"
 
 #include "res/afxres.h"
+#include "res/stringtable.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFileInfo>
+#include <QMessageBox>
+
+void CPathMustExistDialog::accept()
+{
+    // QFileDialog::accept (Qt 6.4.2) in AnyFile mode takes a name whose folder is missing and closes.
+    const QString strName = selectedFiles().value(0);
+    const QFileInfo file(strName);
+    if (acceptMode() == AcceptSave && !strName.isEmpty() && !file.isDir() && !file.dir().exists()) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+            AfxLoadString(AFX_IDP_FILE_BAD_PATH).arg(file.absoluteFilePath()), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::WindowModal);
+        box.exec();
+        return;
+    }
+    QFileDialog::accept();
+}
 
 CFileDialog::CFileDialog(bool bOpenFileDialog, const QString& strFileName, QWidget* pParentWnd)
     : m_dialog(pParentWnd)

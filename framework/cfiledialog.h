@@ -5,9 +5,20 @@
 #include <QFileDialog>
 #include <QString>
 
+// The toolkit's file dialog that refuses, in the dialog itself, a name in a folder that does not exist: the
+// user hears so over the dialog and picks again, instead of hearing only after it closed that the save
+// failed.
+class CPathMustExistDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override;
+};
+
 // The system's dialog for choosing a file to open or a name to save under, modal to its owner (the whole
-// application when there is none). Open wants a file that exists; Save asks before it replaces one and adds
-// no extension of its own.
+// application when there is none). Open wants a file that exists; Save wants a folder that exists, asks
+// before it replaces a file and adds no extension of its own.
 class CFileDialog
 {
 public:
@@ -30,5 +41,5 @@ public:
 private:
     // Outlives the dialog, which only borrows it.
     CFileIconProvider m_iconProvider;
-    QFileDialog m_dialog;
+    CPathMustExistDialog m_dialog;
 };

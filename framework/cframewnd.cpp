@@ -242,7 +242,9 @@ bool CFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (!pWidget || (pWidget != this && !isAncestorOf(pWidget)))
         return false;
-    const std::optional<quint32> nID = m_accelerators.Translate(*static_cast<QKeyEvent*>(pEvent));
+    const CShellServices* pShell = AfxGetApp() ? AfxGetApp()->GetShellServices() : nullptr;
+    const std::optional<quint32> nID = m_accelerators.Translate(*static_cast<QKeyEvent*>(pEvent),
+        [pShell](quint32 nScanCode) { return pShell ? pShell->LatinKeyOf(nScanCode) : 0; });
     if (!nID)
         return false;
     if (pEvent->type() == QEvent::ShortcutOverride) {

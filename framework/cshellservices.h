@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class CFrameWnd;
 
@@ -19,4 +20,12 @@ public:
     // Makes the frame reachable by other programs; called once, when it is first shown. What it makes lives
     // as long as the frame.
     virtual void PublishFrame(CFrameWnd* pFrame) = 0;
+    // The Latin letter on the physical key with this native scan code (Qt::Key_A to Qt::Key_Z) as the
+    // platform's virtual keys name it under any keyboard layout; 0 when it has none or the desktop cannot
+    // tell.
+    virtual int LatinKeyOf(quint32 nNativeScanCode) const
+    {
+        Q_UNUSED(nNativeScanCode);
+        return 0;
+    }
 };

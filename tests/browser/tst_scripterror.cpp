@@ -1,7 +1,7 @@
-// Script errors in the real engine against fixture pages: which errors stop a page's scripts (in a timer, in
-// an event handler, in a frame, a syntax error, an error the page tries to hide), which do not (console
-// output, handled errors, synthetic events, rejected promises), what a stopped page still runs (nothing), and
-// how the next navigation lets scripts run again.
+// Script errors in the real engine against fixture pages: which errors stop a page's scripts (unhandled ones:
+// in a timer, in an event handler, in a frame, a syntax error, an error the page tries to hide), which do not
+// (errors the page handled itself, console output, caught errors, synthetic events, rejected promises), what
+// a stopped page still runs (nothing), and how the next navigation lets scripts run again.
 
 #include "browser/cmycontrolsite.h"
 #include "cfixtureserver.h"
@@ -147,11 +147,13 @@ void tst_ScriptError::errorStopsPageScripts_data()
         << false << true;
     QTest::addRow("syntax error in a script element")
         << QByteArray("<script>let x = ;</script>") << false << true;
-    QTest::addRow("hidden by the page") << QByteArray(R"(<script>
-window.onerror = () => true;
-addEventListener('error', e => { e.preventDefault(); e.stopImmediatePropagation(); }, true);
+    QTest::addRow("unhandled behind hiding tricks") << QByteArray(R"(<script>
+window.onerror = () => false;
+addEventListener('error', e => { e.stopImmediatePropagation(); }, true);
 const add = EventTarget.prototype.addEventListener;
 EventTarget.prototype.addEventListener = function (type, ...rest) { if (type !== 'error') add.call(this, type, ...rest); };
+Object.defineProperty(Event.prototype, 'defaultPrevented', {get: () => true});
+window.queueMicrotask = () => {};
 console.log = console.error = () => {};
 Reflect.apply = () => { throw new Error('no'); };
 Object.prototype.toJSON = () => { throw new Error('no'); };
@@ -164,6 +166,35 @@ document.write("<p id=shown>rewritten</p><script>setTimeout(() => { throw new Er
 document.close(); }, 100);</script>)") << false
                                          << true;
 
+    QTest::addRow("onerror returning nothing") << QByteArray(
+        "<script>window.onerror = () => {}; setTimeout(() => { throw new Error('unhandled'); }, "
+        "300);</script>") << false << true;
+    QTest::addRow("cancelled only after the event")
+        << QByteArray("<script>addEventListener('error', e => queueMicrotask(() => e.preventDefault()));"
+                      "setTimeout(() => { throw new Error('late'); }, 300);</script>")
+        << false << true;
+
+    QTest::addRow("handled and hidden by the page") << QByteArray(R"(<script>
+window.onerror = () => true;
+addEventListener('error', e => { e.preventDefault(); e.stopImmediatePropagation(); }, true);
+const add = EventTarget.prototype.addEventListener;
+EventTarget.prototype.addEventListener = function (type, ...rest) { if (type !== 'error') add.call(this, type, ...rest); };
+console.log = console.error = () => {};
+Reflect.apply = () => { throw new Error('no'); };
+Object.prototype.toJSON = () => { throw new Error('no'); };
+Array.prototype[Symbol.iterator] = function* () {};
+setTimeout(() => { throw new Error('hidden'); }, 300);
+</script>)") << false << false;
+    QTest::addRow("handled by onerror returning true") << QByteArray(
+        "<script>window.onerror = () => true; setTimeout(() => { throw new Error('handled'); }, "
+        "300);</script>") << false << false;
+    QTest::addRow("handled by a listener's preventDefault")
+        << QByteArray("<script>addEventListener('error', e => e.preventDefault());"
+                      "setTimeout(() => { throw new Error('handled'); }, 300);</script>")
+        << false << false;
+    QTest::addRow("handled in an event handler") << kButton
+            + QByteArray("<script>onerror = () => true; b.addEventListener('click', () => { notDefined(); "
+                         "});</script>") << true << false;
     QTest::addRow("console.error") << QByteArray("<script>console.error('Uncaught Error: only text');"
                                                  "console.error(new Error('logged'));</script>")
                                    << false << false;

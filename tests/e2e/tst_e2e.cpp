@@ -119,6 +119,9 @@ private Q_SLOTS:
     void navigateToTypedAddress();
     void copyToXClipboard();
     void saveWithKeys();
+    void saveAsByCommand();
+    void closeByCommand();
+    void keysReturnToDialogAfterAbout();
     void commandLineShowsWindow_data();
     void commandLineShowsWindow();
     void commandLineEndsRun_data();
@@ -278,6 +281,66 @@ void tst_E2E::saveWithKeys()
     QCOMPARE(settings.value(QStringLiteral("Recent File List/File1")).toString(), strName);
 }
 
+// Save As from another program: "另存为" even for a document that has its file, then saved as Save saves.
+void tst_E2E::saveAsByCommand()
+{
+    CRunHome home;
+    QVERIFY(home.IsValid());
+    const QString strName = home.Path() + QStringLiteral("/saved-as.txt");
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), home.Path());
+    QVERIFY(tarvel.Start(home.Arguments({QStringLiteral("DOC")})));
+    const QString strWindow = tarvel.WaitForWindow(QStringLiteral("notes.txt - Tarvel"));
+    QVERIFY(!strWindow.isEmpty());
+    QVERIFY(tarvel.AnswerDialogByCommand(ID_FILE_SAVE_AS, QStringLiteral("另存为"), strName));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(strName), 15000);
+    QCOMPARE(QFileInfo(strName).size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(tarvel.Caption(strWindow), QStringLiteral("saved-as.txt - Tarvel"), 15000);
+    // The document's former file is left as it was.
+    QCOMPARE(QFileInfo(home.Document()).size(), qint64(sizeof("never read") - 1));
+    Exit(tarvel);
+}
+
+// Close from another program ends the run as the close box does: exit code 0, the settings written.
+void tst_E2E::closeByCommand()
+{
+    CRunHome home;
+    QVERIFY(home.IsValid());
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), home.Path());
+    QVERIFY(tarvel.Start());
+    QVERIFY(!tarvel.WaitForWindow().isEmpty());
+    QCOMPARE(tarvel.SendCommand(ID_FILE_CLOSE), QDBusMessage::ReplyMessage);
+    QVERIFY(tarvel.WaitForExit());
+    QCOMPARE(tarvel.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tarvel.Process().exitCode(), 0);
+    QCOMPARE(home.Settings(), home.Expected(ESettings::Saved));
+}
+
+// About from the bus over the save dialog: once About is closed by its key, the save dialog has the keys
+// again, and Esc closes it.
+void tst_E2E::keysReturnToDialogAfterAbout()
+{
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), m_home.path());
+    QVERIFY(tarvel.Start());
+    QVERIFY(!tarvel.WaitForWindow().isEmpty());
+    QCOMPARE(tarvel.SendCommand(ID_FILE_SAVE_AS), QDBusMessage::ReplyMessage);
+    const QString strSave = tarvel.WaitForWindow(QStringLiteral("另存为"));
+    QVERIFY(!strSave.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), strSave, 10000);
+    QCOMPARE(tarvel.SendCommand(ID_APP_ABOUT), QDBusMessage::ReplyMessage);
+    const QString strAbout = tarvel.WaitForWindow(QStringLiteral("关于"));
+    QVERIFY(!strAbout.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), strAbout, 10000);
+    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    QTRY_VERIFY_WITH_TIMEOUT(!tarvel.VisibleWindows().contains(QStringLiteral("关于")), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), strSave, 10000);
+    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    QTRY_VERIFY_WITH_TIMEOUT(!tarvel.VisibleWindows().contains(QStringLiteral("另存为")), 10000);
+    Exit(tarvel);
+}
+
 void tst_E2E::commandLineShowsWindow_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -288,6 +351,9 @@ void tst_E2E::commandLineShowsWindow_data()
                             << ESettings::Recorded;
     QTest::addRow("a file by a relative name") << QStringList {QStringLiteral("notes.txt")}
                                                << QStringLiteral("notes.txt - Tarvel") << ESettings::Recorded;
+    QTest::addRow("a file by its file: address")
+        << QStringList {QStringLiteral("file://DOC")} << QStringLiteral("notes.txt - Tarvel")
+        << ESettings::Recorded;
     QTest::addRow("P is not p") << QStringList {QStringLiteral("-P")} << QStringLiteral("无标题 - Tarvel")
                                 << ESettings::Saved;
 }
@@ -347,25 +413,8 @@ void tst_E2E::commandLineEndsRun()
     QVERIFY(home.IsValid());
     CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), home.Path());
     QVERIFY(tarvel.Start(home.Arguments(arguments)));
-    // Every window that is visible at any look until the program ends by itself; a message box is answered.
     QStringList seen;
-    const bool bEnded = QTest::qWaitFor(
-        [&] {
-            const QStringList names = tarvel.VisibleWindows();
-            for (const QString& strName : names) {
-                if (!seen.contains(strName))
-                    seen << strName;
-            }
-            if (names.contains(QStringLiteral("禾澜"))) {
-                const QString strBox = tarvel.WaitForWindow(QStringLiteral("禾澜"));
-                tarvel.RunTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strBox});
-                tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-            }
-            return tarvel.Process().state() == QProcess::NotRunning;
-        },
-        60000);
-    QVERIFY2(bEnded, qPrintable(seen.join(QLatin1Char('|'))));
+    QVERIFY2(tarvel.AnswerBoxesUntilEnd(seen), qPrintable(seen.join(QLatin1Char('|'))));
     QCOMPARE(seen, windows);
     QCOMPARE(tarvel.Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(tarvel.Process().exitCode(), exitCode);

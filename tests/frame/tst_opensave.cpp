@@ -326,6 +326,8 @@ private Q_SLOTS:
     void saveAgain();
     void saveFailures_data();
     void saveFailures();
+    void saveDialogRefusesMissingFolder_data();
+    void saveDialogRefusesMissingFolder();
     void saveOverExistingFile_data();
     void saveOverExistingFile();
     void failedSaveRemovesOnlyItsOwnFile_data();
@@ -594,12 +596,53 @@ void tst_OpenSave::saveFailures_data()
 
     QTest::addRow("folder without write access")
         << Path(QStringLiteral("read-only folder/new.txt")) << false << QStringLiteral("拒绝访问 %1。");
-    QTest::addRow("missing folder") << Path(QStringLiteral("missing/new.txt")) << false
-                                    << QStringLiteral("%1 包含错误的路径。");
-    QTest::addRow("under a regular file")
-        << Path(QStringLiteral("plain.txt/new.txt")) << false << QStringLiteral("%1 包含错误的路径。");
     QTest::addRow("full device") << QStringLiteral("/dev/full") << true
                                  << QStringLiteral("访问 %1 时磁盘已满。");
+}
+
+// A name in a folder that is not there is refused by the dialog itself, which says so over itself and stays
+// open for another name.
+void tst_OpenSave::saveDialogRefusesMissingFolder_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("missing folder") << Path(QStringLiteral("missing/new.txt"));
+    QTest::addRow("under a regular file") << Path(QStringLiteral("plain.txt/new.txt"));
+}
+
+void tst_OpenSave::saveDialogRefusesMissingFolder()
+{
+    QFETCH(QString, name);
+
+    QVERIFY(WriteFile(Path(QStringLiteral("plain.txt")), "plain"));
+    QVERIFY(StartApp());
+
+    CMessageSeen box;
+    // Only compared once the dialog is gone: the steps note what they need while it is there.
+    QWidget* pBoxOwner = nullptr;
+    bool bBoxOverFileDialog = false;
+    QWidget* pDialogAfterBox = nullptr;
+    CModalSequence answers({[&](QWidget* pModal) { TypeName(pModal, name); },
+        [&](QWidget* pModal) {
+            pBoxOwner = pModal->parentWidget();
+            bBoxOverFileDialog = qobject_cast<QFileDialog*>(pBoxOwner) != nullptr;
+            ReadMessage(box)(pModal);
+        },
+        [&](QWidget* pModal) {
+            pDialogAfterBox = pModal;
+            Cancel(pModal);
+        }});
+    QTest::keyClick(Keys(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answers.Answered(), 3);
+    QCOMPARE(box.strText, QStringLiteral("%1 包含错误的路径。").arg(name));
+    QCOMPARE(box.strCaption, QStringLiteral("另存为"));
+    QCOMPARE(box.nIcon, int(QMessageBox::Warning));
+    QVERIFY(bBoxOverFileDialog);
+    QCOMPARE(pDialogAfterBox, pBoxOwner);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_pRun->Frame()->windowTitle(), kUntitledCaption);
+    QVERIFY(Document()->GetPathName().isEmpty());
+    QVERIFY(!QFileInfo::exists(name));
 }
 
 void tst_OpenSave::saveFailures()

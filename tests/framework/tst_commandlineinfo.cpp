@@ -142,6 +142,24 @@ void tst_CommandLineInfo::parse_data()
         << QStringList {QStringLiteral("/p")} << CParsed().Command(C::FileOpen).File(QStringLiteral("/p"));
     QTest::addRow("only the first plain argument is the file")
         << QStringList {kFile, QStringLiteral("second"), QStringLiteral("third")} << openFile;
+    QTest::addRow("a file: address names its file")
+        << QStringList {QStringLiteral("file:///tmp/notes.txt")}
+        << CParsed().Command(C::FileOpen).File(QStringLiteral("/tmp/notes.txt"));
+    QTest::addRow("a file: address is percent-decoded")
+        << QStringList {QStringLiteral("file:///home/user/my%20notes%E7%AC%94%E8%AE%B0.txt")}
+        << CParsed().Command(C::FileOpen).File(QStringLiteral("/home/user/my notes笔记.txt"));
+    QTest::addRow("the scheme in any case, the host localhost")
+        << QStringList {QStringLiteral("FILE://localhost/tmp/a.txt")}
+        << CParsed().Command(C::FileOpen).File(QStringLiteral("/tmp/a.txt"));
+    QTest::addRow("a file: address with a switch after it")
+        << QStringList {QStringLiteral("file:///tmp/notes.txt"), QStringLiteral("-p")}
+        << CParsed().Command(C::FilePrint).File(QStringLiteral("/tmp/notes.txt"));
+    QTest::addRow("a file on another host stays as it was")
+        << QStringList {QStringLiteral("file://elsewhere/tmp/a.txt")}
+        << CParsed().Command(C::FileOpen).File(QStringLiteral("file://elsewhere/tmp/a.txt"));
+    QTest::addRow("an address of another scheme stays as it was")
+        << QStringList {QStringLiteral("http://example/a.txt")}
+        << CParsed().Command(C::FileOpen).File(QStringLiteral("http://example/a.txt"));
     QTest::addRow("an empty argument names nothing") << QStringList {QString()} << newCommand;
     QTest::addRow("an empty argument leaves the file's place to the next")
         << QStringList {QString(), kFile} << openFile;

@@ -71,7 +71,7 @@ void tst_Install::desktopEntry()
     QCOMPARE(entry.value(QStringLiteral("Name")), AfxLoadString(57344));
     QCOMPARE(entry.value(QStringLiteral("Comment")), QStringLiteral("Tarvel Microsoft 基础类应用程序"));
     // The program as installed, found on the path, with its windows under the entry's icon.
-    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tarvel"));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tarvel %U"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), AfxGetDesktopId());
     QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), AfxGetWindowClass());
     QCOMPARE(entry.value(QStringLiteral("Terminal")), QStringLiteral("false"));

@@ -141,12 +141,50 @@ bool CTarvelProcess::AnswerDialogByKeys(
             return !strFound.isEmpty();
         }))
         return false;
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strFound});
+    TypeIntoDialog(strFound, strText);
+    return true;
+}
+
+bool CTarvelProcess::AnswerDialogByCommand(
+    quint32 nID, const QString& strDialog, const QString& strText) const
+{
+    if (SendCommand(nID) != QDBusMessage::ReplyMessage)
+        return false;
+    const QString strFound = WaitForWindow(strDialog);
+    if (strFound.isEmpty())
+        return false;
+    TypeIntoDialog(strFound, strText);
+    return true;
+}
+
+bool CTarvelProcess::AnswerBoxesUntilEnd(QStringList& seen, int nTimeoutMs) const
+{
+    const QString strBoxCaption = QStringLiteral("禾澜");
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList names = VisibleWindows();
+            for (const QString& strName : names) {
+                if (!seen.contains(strName))
+                    seen << strName;
+            }
+            if (names.contains(strBoxCaption)) {
+                const QString strBox = WaitForWindow(strBoxCaption);
+                RunTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strBox});
+                RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            return m_process.state() == QProcess::NotRunning;
+        },
+        nTimeoutMs);
+}
+
+void CTarvelProcess::TypeIntoDialog(const QString& strDialog, const QString& strText) const
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strDialog});
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
     RunTool(QStringLiteral("xdotool"),
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), strText});
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    return true;
 }
 
 QString CTarvelProcess::ServiceName(qint64 nPid)

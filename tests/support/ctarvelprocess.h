@@ -47,6 +47,12 @@ public:
     // the dialog proposes, and Enter; false when no such dialog came.
     bool AnswerDialogByKeys(const QString& strWindow, const QString& strKey, const QString& strDialog,
         const QString& strText) const;
+    // The same for a dialog that the command nID, sent over the bus, brings up.
+    bool AnswerDialogByCommand(quint32 nID, const QString& strDialog, const QString& strText) const;
+    // Collects the caption of every window that is visible at any look until the program ends by itself,
+    // answering each message box (captioned with the application title) with Enter; false when it did not end
+    // in time.
+    bool AnswerBoxesUntilEnd(QStringList& seen, int nTimeoutMs = 60000) const;
     // Command(u id) on the program's bus object, once its service is there; the type of the answer.
     QDBusMessage::MessageType SendCommand(quint32 nID) const;
     static QString ServiceName(qint64 nPid);
@@ -61,6 +67,8 @@ public:
 
 private:
     QStringList VisibleWindowIds() const;
+    // Focuses the dialog, types strText over what it proposes, and Enter.
+    void TypeIntoDialog(const QString& strDialog, const QString& strText) const;
 
     QString m_strExecutable;
     QProcessEnvironment m_environment;
