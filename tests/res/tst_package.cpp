@@ -145,7 +145,9 @@ void tst_Package::unpackedProgramStarts()
 
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(strRoot + QStringLiteral("/usr/bin/") + entry.value(QStringLiteral("Exec")), {});
+    // The program as the entry starts it, with no file: its field code (%U) names none.
+    const QString strProgram = entry.value(QStringLiteral("Exec")).section(QLatin1Char(' '), 0, 0);
+    program.start(strRoot + QStringLiteral("/usr/bin/") + strProgram, {});
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(server.requestCount(QStringLiteral("/__beacon/loaded")) == 1, 30000);
 
