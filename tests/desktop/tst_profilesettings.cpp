@@ -8,6 +8,7 @@
 #include "framework/crecentfilelist.h"
 #include "framework/cwinapp.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -48,6 +49,14 @@ void WriteFile(const QString& strPath, const QByteArray& content)
     QFile file(strPath);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(content), content.size());
+    QVERIFY(file.flush());
+    // QSettings (Qt 6.4.2) keeps a file it has read in a cache of its own and reads it again only when its
+    // size or modification time changed. A file of the same size rewritten within the file system's timestamp
+    // granularity would be taken for the one a previous row left, so each file written here gets a
+    // modification time of its own.
+    static qint64 s_nWrites = 0;
+    QVERIFY(file.setFileTime(
+        QDateTime::fromSecsSinceEpoch(946684800 + ++s_nWrites), QFileDevice::FileModificationTime));
 }
 
 // Null when there is no readable file.
