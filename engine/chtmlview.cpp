@@ -3,7 +3,7 @@
 #include "engine/cbrowserprofile.h"
 #include "engine/cengineinstallation.h"
 #include "engine/colecontrolsite.h"
-#include "engine/cpageeditstate.h"
+#include "engine/cpageeditcommands.h"
 #include "engine/cpageprinter.h"
 #include "engine/crendererwatchdog.h"
 #include "engine/downloads/cdownloadmanager.h"
@@ -15,12 +15,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
-BEGIN_COMMAND_MAP(CHtmlView, CView, Command<&CHtmlView::OnEditCut>(ID_EDIT_CUT),
-    UpdateCommand<&CHtmlView::OnUpdateEditCut>(ID_EDIT_CUT), Command<&CHtmlView::OnEditCopy>(ID_EDIT_COPY),
-    UpdateCommand<&CHtmlView::OnUpdateEditCopy>(ID_EDIT_COPY),
-    Command<&CHtmlView::OnEditPaste>(ID_EDIT_PASTE),
-    UpdateCommand<&CHtmlView::OnUpdateEditPaste>(ID_EDIT_PASTE),
-    Command<&CHtmlView::OnFilePrint>(ID_FILE_PRINT), )
+BEGIN_COMMAND_MAP(CHtmlView, CView, Command<&CHtmlView::OnFilePrint>(ID_FILE_PRINT), )
 
 CHtmlView::CHtmlView() = default;
 
@@ -35,6 +30,7 @@ void CHtmlView::DestroyControl()
     delete m_pBrowserWnd;
     m_pPrinter = nullptr;
     m_pBrowserWnd = nullptr;
+    m_pEditCommands.reset();
     m_pWatchdog = nullptr;
     delete m_pSite;
     m_pSite = nullptr;
@@ -68,6 +64,7 @@ bool CHtmlView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
     m_pBrowserWnd->setGeometry(contentsRect());
     setFocusProxy(m_pBrowserWnd);
     m_pPrinter = new CPagePrinter(m_pBrowserWnd);
+    m_pEditCommands = std::make_unique<CPageEditCommands>(m_pSite);
     m_pWatchdog = new CRendererWatchdog(m_pSite);
     connect(m_pSite, &QWebEnginePage::linkHovered, this, &CHtmlView::OnStatusTextChange);
     // Queued: the dialog does not open inside the engine's own call.
@@ -128,34 +125,13 @@ void CHtmlView::OnStatusTextChange(const QString& strText)
         pFrame->SetMessageText(strText);
 }
 
-void CHtmlView::OnEditCut()
+bool CHtmlView::OnCmdMsg(quint32 nID, CCmdUI* pCmdUI)
 {
-    m_pSite->triggerAction(QWebEnginePage::Cut);
-}
-
-void CHtmlView::OnEditCopy()
-{
-    m_pSite->triggerAction(QWebEnginePage::Copy);
-}
-
-void CHtmlView::OnEditPaste()
-{
-    m_pSite->triggerAction(QWebEnginePage::Paste);
-}
-
-void CHtmlView::OnUpdateEditCut(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(CPageEditState::Query(m_pSite).CanCut());
-}
-
-void CHtmlView::OnUpdateEditCopy(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(CPageEditState::Query(m_pSite).CanCopy());
-}
-
-void CHtmlView::OnUpdateEditPaste(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(CPageEditState::Query(m_pSite).CanPaste());
+    // The page's clipboard commands come after this view's own tables, so that a derived view may take them
+    // over.
+    if (DispatchOwnCommand(nID, pCmdUI) || (m_pEditCommands && m_pEditCommands->OnCmdMsg(nID, pCmdUI)))
+        return true;
+    return CView::OnCmdMsg(nID, pCmdUI);
 }
 
 void CHtmlView::OnFilePrint()

@@ -2,7 +2,10 @@
 
 #include "framework/cview.h"
 
+#include <memory>
+
 class COleControlSite;
+class CPageEditCommands;
 class CPagePrinter;
 class CRendererWatchdog;
 class QWebEngineView;
@@ -19,6 +22,8 @@ public:
     ~CHtmlView() override;
 
     bool Create(CFrameWnd* pParent, int nID, CCreateContext* pContext) override;
+    // This view's tables, then the page's cut, copy and paste, then the document.
+    bool OnCmdMsg(quint32 nID, CCmdUI* pCmdUI) override;
 
     // Loads the address in this view. The text goes to the engine as given; an address that the engine cannot
     // make anything of loads nothing. A page whose scripts hold its renderer for good does not keep the load
@@ -44,13 +49,6 @@ protected:
 
     virtual void OnStatusTextChange(const QString& strText);
 
-    // The page's own cut, copy and paste, each enabled only while the page can carry it out now.
-    void OnEditCut();
-    void OnEditCopy();
-    void OnEditPaste();
-    void OnUpdateEditCut(CCmdUI* pCmdUI);
-    void OnUpdateEditCopy(CCmdUI* pCmdUI);
-    void OnUpdateEditPaste(CCmdUI* pCmdUI);
     // The system's print dialog, then the page as the engine prints it. A page's own print() comes here too.
     void OnFilePrint();
 
@@ -66,4 +64,5 @@ private:
     COleControlSite* m_pSite = nullptr;
     CPagePrinter* m_pPrinter = nullptr;
     CRendererWatchdog* m_pWatchdog = nullptr;
+    std::unique_ptr<CPageEditCommands> m_pEditCommands;
 };

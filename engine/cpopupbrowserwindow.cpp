@@ -1,6 +1,8 @@
 #include "engine/cpopupbrowserwindow.h"
 
 #include "engine/colecontrolsite.h"
+#include "framework/cacceleratorkeyfilter.h"
+#include "framework/cframewnd.h"
 
 #include <QScreen>
 #include <QWindow>
@@ -8,6 +10,9 @@
 CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner)
     : QWebEngineView(pOwner)
     , m_pSite(pSite)
+    , m_editCommands(pSite)
+    , m_pKeyFilter(new CAcceleratorKeyFilter(
+          this, AcceleratorsOf(pOwner), [this](quint32 nID) { m_editCommands.RunEnabledCommand(nID); }))
 {
     m_pSite->setParent(this);
     setWindowFlag(Qt::Window);
@@ -20,6 +25,16 @@ CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner
     connect(m_pSite, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
     connect(m_pSite, &QWebEnginePage::geometryChangeRequested, this,
         &CPopupBrowserWindow::OnGeometryChangeRequested);
+}
+
+const CAcceleratorTable& CPopupBrowserWindow::AcceleratorsOf(QWidget* pOwner)
+{
+    static const CAcceleratorTable none;
+    if (auto* pFrame = qobject_cast<CFrameWnd*>(pOwner))
+        return pFrame->GetAccelerators();
+    if (auto* pPopup = qobject_cast<CPopupBrowserWindow*>(pOwner))
+        return pPopup->m_pKeyFilter->GetTable();
+    return none;
 }
 
 // The geometry is the whole window's, frame included (window.open's features, resizeTo, moveTo); a page is

@@ -12,6 +12,13 @@ bool CCmdTarget::OnCmdMsg(quint32 nID, CCmdUI* pCmdUI)
     return DispatchOwnCommand(nID, pCmdUI);
 }
 
+bool CCmdTarget::RunEnabledCommand(quint32 nID)
+{
+    CCmdUI state(nID);
+    OnCmdMsg(nID, &state);
+    return state.m_bEnabled && OnCmdMsg(nID, nullptr);
+}
+
 bool CCmdTarget::DispatchOwnCommand(quint32 nID, CCmdUI* pCmdUI)
 {
     for (const CCmdMap* pMap = GetCommandMap(); pMap; pMap = pMap->pBaseMap) {

@@ -53,6 +53,9 @@ public:
     // Carries out the command (pCmdUI null) or asks its state (pCmdUI given). True when this target, or one
     // it routes to, has a handler of that kind for nID.
     virtual bool OnCmdMsg(quint32 nID, CCmdUI* pCmdUI);
+    // The command as the user gives it: its state is asked along the route first, and a command reported
+    // disabled does not run. True when a handler ran.
+    bool RunEnabledCommand(quint32 nID);
 
     // Static handler thunks, so that a table can hold handlers of any class derived from CCmdTarget.
     template<auto Handler> static constexpr CCmdEntry Command(quint32 nID)

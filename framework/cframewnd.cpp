@@ -1,6 +1,7 @@
 #include "framework/cframewnd.h"
 
 #include "framework/afxerror.h"
+#include "framework/cacceleratorkeyfilter.h"
 #include "framework/cdocument.h"
 #include "framework/cshellservices.h"
 #include "framework/csingledoctemplate.h"
@@ -70,8 +71,9 @@ bool CFrameWnd::LoadFrame(quint32 nIDResource, CCreateContext* pContext)
         return false;
     }
 
-    m_accelerators = CAcceleratorTable(AfxLoadAccelerators(nIDResource));
-    qApp->installEventFilter(this);
+    // A key is consumed whether or not its command is enabled: it never reaches the page.
+    m_pKeyFilter = new CAcceleratorKeyFilter(this, CAcceleratorTable(AfxLoadAccelerators(nIDResource)),
+        [this](quint32 nID) { OnCommand(nID, ECommandSource::Key); });
     return true;
 }
 
@@ -99,6 +101,12 @@ bool CFrameWnd::CreateView(CCreateContext* pContext)
     }
     SetActiveView(pView);
     return true;
+}
+
+const CAcceleratorTable& CFrameWnd::GetAccelerators() const
+{
+    static const CAcceleratorTable none;
+    return m_pKeyFilter ? m_pKeyFilter->GetTable() : none;
 }
 
 CView* CFrameWnd::GetActiveView() const
@@ -183,13 +191,7 @@ bool CFrameWnd::OnCommand(quint32 nID, ECommandSource source)
     if (m_bDestroying)
         return false;
     try {
-        if (source != ECommandSource::Program) {
-            CCmdUI state(nID);
-            OnCmdMsg(nID, &state);
-            if (!state.m_bEnabled)
-                return false;
-        }
-        return OnCmdMsg(nID, nullptr);
+        return source == ECommandSource::Program ? OnCmdMsg(nID, nullptr) : RunEnabledCommand(nID);
     } catch (...) {
         AfxReportException(std::current_exception(), EFailureContext::Command);
         return false;
@@ -233,30 +235,6 @@ void CFrameWnd::CloseModalWindows()
         else
             pWindow->close();
     }
-}
-
-bool CFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    if (pEvent->type() != QEvent::KeyPress && pEvent->type() != QEvent::ShortcutOverride)
-        return false;
-    auto* pWidget = qobject_cast<QWidget*>(pWatched);
-    if (!pWidget || (pWidget != this && !isAncestorOf(pWidget)))
-        return false;
-    const CShellServices* pShell = AfxGetApp() ? AfxGetApp()->GetShellServices() : nullptr;
-    const std::optional<quint32> nID = m_accelerators.Translate(*static_cast<QKeyEvent*>(pEvent),
-        [pShell](quint32 nScanCode) { return pShell ? pShell->LatinKeyOf(nScanCode) : 0; });
-    if (!nID)
-        return false;
-    if (pEvent->type() == QEvent::ShortcutOverride) {
-        // The engine keeps an editing key's override as the edit command that it sends along with its next
-        // key press; left to it, the command would run with whatever key the page gets next. Accepted here,
-        // the key comes back as the key press below.
-        pEvent->accept();
-        return true;
-    }
-    // The key is consumed whether or not the command is enabled: it never reaches the page.
-    OnCommand(*nID, ECommandSource::Key);
-    return true;
 }
 
 void CFrameWnd::closeEvent(QCloseEvent* pEvent)

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "framework/cacceleratortable.h"
 #include "framework/ccmdtarget.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class CAcceleratorKeyFilter;
+class CAcceleratorTable;
 class CDocument;
 class CView;
 struct CCreateContext;
@@ -62,7 +63,8 @@ public:
     void DestroyWindow();
 
     QString GetTitle() const { return m_strTitle; }
-    const CAcceleratorTable& GetAccelerators() const { return m_accelerators; }
+    // The table that the window's keys are translated by; empty until the frame is loaded.
+    const CAcceleratorTable& GetAccelerators() const;
 
 protected:
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
@@ -71,7 +73,6 @@ protected:
     bool CreateView(CCreateContext* pContext);
     void RecalcLayout();
 
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
@@ -82,7 +83,7 @@ private:
     void PublishToShell();
     static void CloseModalWindows();
 
-    CAcceleratorTable m_accelerators;
+    CAcceleratorKeyFilter* m_pKeyFilter = nullptr;
     QPointer<CView> m_pViewActive;
     bool m_bAddDocumentTitle = true;
     bool m_bShownOnce = false;

@@ -38,6 +38,32 @@ addEventListener('keydown', e => {
 }, true);
 </script></body></html>)";
 
+// A page whose "p" key opens a pop-up (a key press is the user's gesture that window.open needs); what is
+// typed or pasted into its own field is reported.
+const QByteArray kOpenerPage = R"(<!doctype html><html><head><title>opener</title></head><body>
+<input id="field" autofocus>
+<script>
+fetch('/__beacon/opener');
+addEventListener('keydown', e => { if (e.key === 'p') window.open('/w11/popup', '', 'width=400,height=300'); });
+document.getElementById('field').addEventListener('input', e => fetch('/__beacon/openerinput?' + encodeURIComponent(e.target.value)));
+</script></body></html>)";
+
+// The pop-up: its first field holds selected words, a paste into the second reports what arrived, and every
+// key that the page sees is reported with its modifiers.
+const QByteArray kPopupPage = R"(<!doctype html><html><head><title>popkeys</title></head><body>
+<input id="words" value="WORDS"><input id="target">
+<script>
+const words = document.getElementById('words');
+words.focus();
+words.select();
+document.getElementById('target').addEventListener('input', e => fetch('/__beacon/pasted?' + encodeURIComponent(e.target.value)));
+addEventListener('keydown', e => {
+  if (['Control', 'Shift', 'Alt', 'Meta'].includes(e.key)) return;
+  const name = (e.ctrlKey ? 'ctrl+' : '') + (e.altKey ? 'alt+' : '') + (e.shiftKey ? 'shift+' : '') + e.key;
+  fetch('/__beacon/popkey?' + encodeURIComponent(name));
+}, true);
+</script></body></html>)";
+
 // Settings that a normal end of the run writes back in another order, so that a run that leaves them alone
 // shows.
 const QByteArray kSeededSettings
@@ -122,6 +148,7 @@ private Q_SLOTS:
     void saveAsByCommand();
     void closeByCommand();
     void keysReturnToDialogAfterAbout();
+    void popupKeys();
     void commandLineShowsWindow_data();
     void commandLineShowsWindow();
     void commandLineEndsRun_data();
@@ -338,6 +365,54 @@ void tst_E2E::keysReturnToDialogAfterAbout()
         tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), strSave, 10000);
     tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     QTRY_VERIFY_WITH_TIMEOUT(!tarvel.VisibleWindows().contains(QStringLiteral("另存为")), 10000);
+    Exit(tarvel);
+}
+
+// In a pop-up the table's keys are taken before its page: Ctrl+C and Ctrl+V copy and paste in the pop-up's
+// page; New, Open, Save and the keys that do nothing do nothing there, and none of them is passed on to the
+// main window either.
+void tst_E2E::popupKeys()
+{
+    const QString strWords = QStringLiteral("Pop-up words %1").arg(QDateTime::currentMSecsSinceEpoch());
+    m_server.addRoute(QStringLiteral("/w11"), kOpenerPage);
+    m_server.addRoute(
+        QStringLiteral("/w11/popup"), QByteArray(kPopupPage).replace("WORDS", strWords.toUtf8()));
+    CTarvelProcess tarvel(QStringLiteral(TARVEL_EXECUTABLE), m_home.path());
+    QVERIFY(tarvel.Start());
+    const QString strMain = tarvel.WaitForWindow();
+    QVERIFY(!strMain.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("opener")).size(), 1, 30000);
+    QString strPopup;
+    QVERIFY(tarvel.PressUntil(strMain, QStringLiteral("p"), [&] {
+        strPopup = tarvel.WaitForWindow(QStringLiteral("popkeys"), 500);
+        return !strPopup.isEmpty();
+    }));
+    // The pop-up's page has the keys once a harmless key of its own comes back.
+    QVERIFY(tarvel.PressUntil(strPopup, QStringLiteral("Escape"),
+        [&] { return Beacons(QStringLiteral("popkey")).contains(QStringLiteral("Escape")); }));
+
+    const int nEscapes = int(Beacons(QStringLiteral("popkey")).size());
+    const int nStartLoads = m_server.requestCount(QStringLiteral("/w11"));
+    tarvel.RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("key"), QStringLiteral("ctrl+n"), QStringLiteral("ctrl+s"), QStringLiteral("ctrl+o"),
+            QStringLiteral("ctrl+z"), QStringLiteral("F6"), QStringLiteral("shift+F6"),
+            QStringLiteral("alt+BackSpace"), QStringLiteral("ctrl+c"), QStringLiteral("Tab"),
+            QStringLiteral("ctrl+v")});
+    QTRY_VERIFY_WITH_TIMEOUT(Beacons(QStringLiteral("pasted")).contains(strWords), 15000);
+    // The keys come in order: one more key after them shows that the page has had its chance at each.
+    tarvel.RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    QTRY_COMPARE_WITH_TIMEOUT(Beacons(QStringLiteral("popkey")).size(), nEscapes + 2, 15000);
+    QCOMPARE(Beacons(QStringLiteral("popkey")).mid(nEscapes),
+        (QStringList {QStringLiteral("Tab"), QStringLiteral("Escape")}));
+
+    // Nothing reached the main window: no new start page, no dialog, no paste into its page.
+    QCOMPARE(m_server.requestCount(QStringLiteral("/w11")), nStartLoads);
+    const QStringList windows = tarvel.VisibleWindows();
+    QVERIFY2(!windows.contains(QStringLiteral("另存为")) && !windows.contains(QStringLiteral("打开")),
+        qPrintable(windows.join(QLatin1Char('|'))));
+    for (const QString& strInput : Beacons(QStringLiteral("openerinput")))
+        QVERIFY2(!strInput.contains(strWords), qPrintable(strInput));
+    QCOMPARE(tarvel.Caption(strMain), QStringLiteral("无标题 - Tarvel"));
     Exit(tarvel);
 }
 
