@@ -19,6 +19,9 @@ public:
     ~CHtmlView() override;
 
     bool Create(CFrameWnd* pParent, int nID, CCreateContext* pContext) override;
+    // The page's zoom, as the user set it with Ctrl and the wheel.
+    void SaveState(CWindowState& state) const override;
+    void RestoreState(const CWindowState& state) override;
 
     // Loads the address in this view. The text goes to the engine as given; an address that the engine cannot
     // make anything of loads nothing. A page whose scripts hold its renderer for good does not keep the load
