@@ -3,6 +3,8 @@
 #include "app/caboutdlg.h"
 #include "app/csingleinstance.h"
 #include "browser/ctarvelview.h"
+#include "browser/startaddress.h"
+#include "desktop/cdesktopproxy.h"
 #include "desktop/cdesktopshell.h"
 #include "desktop/cterminationsignals.h"
 #include "desktop/ctoolkittranslations.h"
@@ -19,6 +21,7 @@
 #include "res/stringtable.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 BEGIN_COMMAND_MAP(CTarvelAPP, CWinApp, Command<&CTarvelAPP::OnFileNew>(ID_FILE_NEW),
     Command<&CTarvelAPP::OnFileOpen>(ID_FILE_OPEN), Command<&CTarvelAPP::OnAppAbout>(ID_APP_ABOUT), )
@@ -47,6 +50,9 @@ bool CTarvelAPP::InitInstance()
     if (!ClaimEngineStore(cmdInfo))
         return false;
 
+    // Before the engine's first request: the desktop's proxy, for the web application's address.
+    m_pDesktopProxy = std::make_unique<CDesktopProxy>(QUrl(TarvelStartAddress()));
+
     SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
     LoadStdProfileSettings(4);
 
@@ -68,6 +74,7 @@ int CTarvelAPP::ExitInstance()
     // The engine's store ends while the toolkit is still whole, once the frame and its pages are gone.
     CBrowserProfile::Release();
     m_pSingleInstance.reset();
+    m_pDesktopProxy.reset();
     return nExitCode;
 }
 

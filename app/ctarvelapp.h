@@ -5,6 +5,7 @@
 #include <memory>
 
 class CCommandLineInfo;
+class CDesktopProxy;
 class CSingleInstance;
 class CTerminationSignals;
 
@@ -31,4 +32,5 @@ private:
 
     std::unique_ptr<CTerminationSignals> m_pTerminationSignals;
     std::unique_ptr<CSingleInstance> m_pSingleInstance;
+    std::unique_ptr<CDesktopProxy> m_pDesktopProxy;
 };
