@@ -69,7 +69,8 @@ void tst_Install::desktopEntry()
     const QMap<QString, QString> entry = ReadDesktopEntry(DesktopEntryPath());
     QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
     QCOMPARE(entry.value(QStringLiteral("Name")), AfxLoadString(57344));
-    QCOMPARE(entry.value(QStringLiteral("Comment")), QStringLiteral("Tarvel Microsoft 基础类应用程序"));
+    // What the program is, told to its users.
+    QCOMPARE(entry.value(QStringLiteral("Comment")), QStringLiteral("专用于一个网络应用程序的浏览器外壳"));
     // The program as installed, found on the path, with its windows under the entry's icon.
     QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tarvel %U"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), AfxGetDesktopId());
@@ -90,7 +91,7 @@ void tst_Install::metainfo()
     QMap<QString, QString> values;
     QStringList releases;
     const QStringList leaves = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("summary"),
-        QStringLiteral("launchable"), QStringLiteral("binary")};
+        QStringLiteral("launchable"), QStringLiteral("binary"), QStringLiteral("value")};
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -104,7 +105,9 @@ void tst_Install::metainfo()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(values.value(QStringLiteral("id")), AfxGetDesktopId());
     QCOMPARE(values.value(QStringLiteral("name")), AfxLoadString(57344));
-    QCOMPARE(values.value(QStringLiteral("summary")), QStringLiteral("Tarvel Microsoft 基础类应用程序"));
+    QCOMPARE(values.value(QStringLiteral("summary")), QStringLiteral("专用于一个网络应用程序的浏览器外壳"));
+    // The version block's description, a developer's, stays among the custom fields.
+    QCOMPARE(values.value(QStringLiteral("value")), QStringLiteral("Tarvel Microsoft 基础类应用程序"));
     QCOMPARE(values.value(QStringLiteral("launchable")), AfxGetDesktopId() + QStringLiteral(".desktop"));
     QCOMPARE(values.value(QStringLiteral("binary")), QStringLiteral("tarvel"));
     QCOMPARE(releases, QStringList {QStringLiteral("1.0.0.1")});
