@@ -146,8 +146,14 @@ void tst_WindowRestore::keptFromRunToRun()
     CShellSession second(m_server, m_pHome->path());
     QVERIFY(second.Start());
     QCOMPARE(Geometry(second.Process(), second.Window()), moved);
-    QVERIFY(!Zooms().isEmpty());
-    QVERIFY2(qAbs(Zooms().constFirst() - dZoom) < 0.01, qPrintable(QString::number(Zooms().constFirst())));
+    // The engine may lay the page out once before it applies the zoom; the page then reports it as it
+    // changes.
+    QTRY_VERIFY2_WITH_TIMEOUT(!Zooms().isEmpty() && qAbs(Zooms().constLast() - dZoom) < 0.01,
+        qPrintable(
+            QStringLiteral("zoom %1, reported %2")
+                .arg(dZoom)
+                .arg(Zooms().isEmpty() ? QStringLiteral("nothing") : QString::number(Zooms().constLast()))),
+        10000);
     QVERIFY(second.Exit());
     QVERIFY(second.EndedCleanly());
 }
