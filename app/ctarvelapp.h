@@ -4,6 +4,9 @@
 
 #include <memory>
 
+class CCommandLineInfo;
+class CDesktopProxy;
+class CSingleInstance;
 class CTerminationSignals;
 
 // The application: start-up registers the one document template (document, main frame, browser view) and
@@ -23,5 +26,11 @@ protected:
     DECLARE_COMMAND_MAP()
 
 private:
+    // A run that would show a window takes the engine's store, or hands its request to the instance that has
+    // it; false when this run is to end here.
+    bool ClaimEngineStore(const CCommandLineInfo& cmdInfo);
+
     std::unique_ptr<CTerminationSignals> m_pTerminationSignals;
+    std::unique_ptr<CSingleInstance> m_pSingleInstance;
+    std::unique_ptr<CDesktopProxy> m_pDesktopProxy;
 };

@@ -1,7 +1,9 @@
 #include "desktop/cframecommandbus.h"
 
+#include "desktop/cx11activation.h"
 #include "desktop/desktoplogging.h"
 #include "framework/cframewnd.h"
+#include "framework/cwinapp.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -30,7 +32,13 @@ CFrameCommandBus::CFrameCommandBus(CFrameWnd* pFrame)
         qCWarning(lcBus) << "Could not take the name" << strService
                          << "on the session bus:" << bus.lastError().message();
         bus.unregisterObject(ObjectPath());
+        return;
     }
+    // Taken by the first frame only: another start that finds it hands its request over instead of running.
+    m_bInstanceName = bus.registerService(InstanceServiceName());
+    if (!m_bInstanceName)
+        qCWarning(lcBus) << "The name" << InstanceServiceName()
+                         << "is not this instance's:" << bus.lastError().message();
 }
 
 CFrameCommandBus::~CFrameCommandBus()
@@ -38,8 +46,20 @@ CFrameCommandBus::~CFrameCommandBus()
     if (!m_bRegistered)
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
+    if (m_bInstanceName)
+        bus.unregisterService(InstanceServiceName());
     bus.unregisterObject(ObjectPath());
     bus.unregisterService(ServiceName(QCoreApplication::applicationPid()));
+}
+
+QString CFrameCommandBus::InstanceServiceName()
+{
+    return QStringLiteral("org.tarvel.Tarvel");
+}
+
+QString CFrameCommandBus::InterfaceName()
+{
+    return QStringLiteral("org.tarvel.Tarvel.Frame");
 }
 
 QString CFrameCommandBus::ServiceName(qint64 nProcessId)
@@ -52,12 +72,43 @@ QString CFrameCommandBus::ObjectPath()
     return QStringLiteral("/MainFrame");
 }
 
+void CFrameCommandBus::Later(const std::function<void(CFrameWnd*)>& action)
+{
+    QPointer<CFrameWnd> pFrame = m_pFrame;
+    QTimer::singleShot(0, m_pFrame, [pFrame, action] {
+        if (pFrame)
+            action(pFrame);
+    });
+}
+
 void CFrameCommandBus::Command(uint nID)
 {
-    // Queued, so that a command that opens a modal dialog does not hold the caller's reply.
-    QPointer<CFrameWnd> pFrame = m_pFrame;
-    QTimer::singleShot(0, m_pFrame, [pFrame, nID] {
-        if (pFrame)
-            pFrame->OnCommand(nID, ECommandSource::External);
+    Later([nID](CFrameWnd* pFrame) { pFrame->OnCommand(nID, ECommandSource::External); });
+}
+
+void CFrameCommandBus::Activate()
+{
+    Later([](CFrameWnd* pFrame) {
+        pFrame->ActivateFrame();
+        CX11Activation::ForUser(pFrame);
+    });
+}
+
+void CFrameCommandBus::Open(const QString& strPathName)
+{
+    Later([strPathName](CFrameWnd* pFrameNow) {
+        // A failure to open shows a box, and the frame may be gone after it.
+        QPointer<CFrameWnd> pFrame = pFrameNow;
+        CWinApp* pApp = AfxGetApp();
+        // Under a dialog or a box the document stays as the user left it there; the window still comes
+        // forward, and with it what is open over it.
+        if (pApp && !pApp->InModalLoop())
+            pApp->OpenDocumentFile(strPathName);
+        else
+            qCWarning(lcBus) << "Not opened while a dialog is open:" << strPathName;
+        if (pFrame) {
+            pFrame->ActivateFrame();
+            CX11Activation::ForUser(pFrame);
+        }
     });
 }

@@ -4,6 +4,7 @@
 #include "engine/downloads/cdownloadmanager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -18,18 +19,43 @@ namespace {
 
 QWebEngineProfile* s_pProfile = nullptr;
 CDownloadManager* s_pDownloads = nullptr;
+bool s_bInMemory = false;
+
+const QString kStorageName = QStringLiteral("Tarvel");
+
+// Qt WebEngine 6.4.2 sets a profile up in its default folder, <application data>/QtWebEngine/<storage name>
+// ("OffTheRecord" for one in memory), as the profile is made, before any other folder can be given to it, and
+// writes the first preferences (user_prefs.json) there when it moves to the folder it is given: a stray folder
+// beside the store, which nothing reads. It goes as the profile is made and again as the store ends, once the
+// engine has written it.
+void RemoveDefaultFolder()
+{
+    const QString strStorageName = s_bInMemory ? QStringLiteral("OffTheRecord") : kStorageName;
+    QDir folder(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/QtWebEngine"));
+    if (!folder.exists(strStorageName))
+        return;
+    QDir(folder.filePath(strStorageName)).removeRecursively();
+    // Only when nothing else is in it.
+    folder.rmdir(folder.absolutePath());
+}
 
 } // namespace
 
 QWebEngineProfile* CBrowserProfile::Get()
 {
     if (!s_pProfile) {
-        s_pProfile = new QWebEngineProfile(QStringLiteral("Tarvel"), QCoreApplication::instance());
-        s_pProfile->setPersistentStoragePath(StoragePath());
-        s_pProfile->setCachePath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-            + QStringLiteral("/tarvel/engine"));
-        s_pProfile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        s_pProfile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        if (s_bInMemory) {
+            s_pProfile = new QWebEngineProfile(QCoreApplication::instance());
+        } else {
+            s_pProfile = new QWebEngineProfile(kStorageName, QCoreApplication::instance());
+            s_pProfile->setPersistentStoragePath(StoragePath());
+            s_pProfile->setCachePath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                + QStringLiteral("/tarvel/engine"));
+            s_pProfile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+            s_pProfile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        }
+        RemoveDefaultFolder();
         // A named profile of Qt WebEngine 6.4.2 sends no Accept-Language at all and tells scripts only the
         // engine's own language; a browser tells both the user's languages.
         s_pProfile->setHttpAcceptLanguage(CAcceptLanguages::ForSystemLocale());
@@ -45,6 +71,11 @@ QWebEngineProfile* CBrowserProfile::Get()
     return s_pProfile;
 }
 
+void CBrowserProfile::KeepInMemory()
+{
+    s_bInMemory = true;
+}
+
 CDownloadManager* CBrowserProfile::Downloads()
 {
     Get();
@@ -56,4 +87,6 @@ void CBrowserProfile::Release()
     // Pages whose deletion is still posted go first: the engine must not see a page outlive its profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete s_pProfile;
+    // The engine may have set up its default folder again meanwhile, for a store in memory as well.
+    RemoveDefaultFolder();
 }

@@ -12,6 +12,10 @@ class CBrowserProfile
 {
 public:
     static QWebEngineProfile* Get();
+    // Pages of this run get a store in memory instead, one that ends with the run; called before the first
+    // Get(). For a run that never shows a page, which leaves the store on disk to the instance that may be
+    // running.
+    static void KeepInMemory();
     // The handling of the store's downloads; made with the store.
     static CDownloadManager* Downloads();
     // Ends the store once its pages are gone, while the toolkit is still whole: the engine then shuts the

@@ -8,6 +8,7 @@
 #include "engine/crendererwatchdog.h"
 #include "engine/downloads/cdownloadmanager.h"
 #include "framework/cframewnd.h"
+#include "framework/cwindowstate.h"
 #include "res/afxres.h"
 
 #include <QFocusEvent>
@@ -70,6 +71,21 @@ bool CHtmlView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
     // Queued: the dialog does not open inside the engine's own call.
     connect(m_pSite, &QWebEnginePage::printRequested, this, &CHtmlView::OnFilePrint, Qt::QueuedConnection);
     return true;
+}
+
+void CHtmlView::SaveState(CWindowState& state) const
+{
+    if (m_pSite)
+        state.m_dZoomFactor = m_pSite->zoomFactor();
+}
+
+void CHtmlView::RestoreState(const CWindowState& state)
+{
+    // Qt WebEngine 6.4.2 zooms for Ctrl and the wheel in the engine itself, without the page's own zoom
+    // factor, which it sets again whenever the page changes renderer; set here, the factor holds for every
+    // page of the run.
+    if (m_pSite)
+        m_pSite->setZoomFactor(state.m_dZoomFactor);
 }
 
 void CHtmlView::Navigate2(const QString& strURL)

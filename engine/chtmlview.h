@@ -24,6 +24,9 @@ public:
     bool Create(CFrameWnd* pParent, int nID, CCreateContext* pContext) override;
     // This view's tables, then the page's cut, copy and paste, then the document.
     bool OnCmdMsg(quint32 nID, CCmdUI* pCmdUI) override;
+    // The page's zoom, as the user set it with Ctrl and the wheel.
+    void SaveState(CWindowState& state) const override;
+    void RestoreState(const CWindowState& state) override;
 
     // Loads the address in this view. The text goes to the engine as given; an address that the engine cannot
     // make anything of loads nothing. A page whose scripts hold its renderer for good does not keep the load

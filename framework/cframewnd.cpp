@@ -1,12 +1,14 @@
 #include "framework/cframewnd.h"
 
 #include "framework/afxerror.h"
+#include "framework/afxlogging.h"
 #include "framework/cacceleratorkeyfilter.h"
 #include "framework/cdocument.h"
 #include "framework/cshellservices.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cview.h"
 #include "framework/cwinapp.h"
+#include "framework/cwindowstate.h"
 #include "res/afxres.h"
 #include "res/icons.h"
 #include "res/stringtable.h"
@@ -59,9 +61,17 @@ bool CFrameWnd::LoadFrame(quint32 nIDResource, CCreateContext* pContext)
         return false;
     m_bAddDocumentTitle = cs.bAddDocumentTitle;
     setWindowTitle(EscapeCaption(cs.lpszName));
-    // The system chooses the size; nothing is stored or restored.
-    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
-        resize(pScreen->availableGeometry().size() * 3 / 4);
+    // Where the user left the window in the last run, on the screens there are now; the first time, a size of
+    // the screen's.
+    const CWindowState state = CWindowState::Load();
+    m_bRestoreMaximized = state.m_bMaximized;
+    QList<QRect> screens;
+    for (const QScreen* pScreen : QGuiApplication::screens())
+        screens << pScreen->availableGeometry();
+    if (state.m_rectNormal.isValid())
+        setGeometry(CWindowState::FitToScreens(state.m_rectNormal, screens));
+    else if (!screens.isEmpty())
+        resize(screens.first().size() * 3 / 4);
 
     try {
         if (OnCreate(pContext) == -1)
@@ -70,6 +80,8 @@ bool CFrameWnd::LoadFrame(quint32 nIDResource, CCreateContext* pContext)
         // A failure while the window is being created only makes the creation fail.
         return false;
     }
+    if (m_pViewActive)
+        m_pViewActive->RestoreState(state);
 
     // A key is consumed whether or not its command is enabled: it never reaches the page.
     m_pKeyFilter = new CAcceleratorKeyFilter(this, CAcceleratorTable(AfxLoadAccelerators(nIDResource)),
@@ -151,6 +163,8 @@ void CFrameWnd::ActivateFrame()
 {
     if (isMinimized())
         showNormal();
+    else if (!m_bShownOnce && m_bRestoreMaximized)
+        showMaximized();
     else
         show();
     raise();
@@ -208,8 +222,26 @@ bool CFrameWnd::OnCmdMsg(quint32 nID, CCmdUI* pCmdUI)
     return pApp && pApp->OnCmdMsg(nID, pCmdUI);
 }
 
+void CFrameWnd::SaveWindowState()
+{
+    // Only the main window as the user saw it is kept (a run that only prints never shows it), and only once:
+    // the window may wait for dialogs to close on its way out.
+    CWinApp* pApp = AfxGetApp();
+    if (!m_bShownOnce || m_bStateSaved || !pApp || pApp->GetMainWnd() != this)
+        return;
+    m_bStateSaved = true;
+    CWindowState state;
+    state.m_rectNormal = normalGeometry();
+    state.m_bMaximized = isMaximized();
+    if (m_pViewActive)
+        m_pViewActive->SaveState(state);
+    if (!state.Save())
+        qCWarning(lcSettings) << "The window's state could not be written to" << CWindowState::FileName();
+}
+
 void CFrameWnd::DestroyWindow()
 {
+    SaveWindowState();
     hide();
     m_bDestroying = true;
     // A command may be waiting in a modal loop (a dialog, a message box, a wait for the page) with this
@@ -247,6 +279,7 @@ void CFrameWnd::closeEvent(QCloseEvent* pEvent)
     pEvent->accept();
     CWinApp* pApp = AfxGetApp();
     if (pApp && pApp->GetMainWnd() == this && pDoc) {
+        SaveWindowState();
         hide();
         pDoc->OnCloseDocument();
         return;

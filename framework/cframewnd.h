@@ -81,6 +81,8 @@ protected:
 
 private:
     void PublishToShell();
+    // Keeps the main window's place, size and state, and what its view keeps, for the next run.
+    void SaveWindowState();
     static void CloseModalWindows();
 
     CAcceleratorKeyFilter* m_pKeyFilter = nullptr;
@@ -88,4 +90,6 @@ private:
     bool m_bAddDocumentTitle = true;
     bool m_bShownOnce = false;
     bool m_bDestroying = false;
+    bool m_bRestoreMaximized = false;
+    bool m_bStateSaved = false;
 };

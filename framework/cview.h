@@ -6,6 +6,7 @@
 
 class CDocument;
 class CFrameWnd;
+class CWindowState;
 struct CCreateContext;
 struct CREATESTRUCT;
 
@@ -21,6 +22,10 @@ public:
     // Creates the view as the frame's pane and attaches it to the document of the context.
     virtual bool Create(CFrameWnd* pParent, int nID, CCreateContext* pContext);
     virtual void OnInitialUpdate() { }
+    // What the view carries from run to run in the window's state, saved as the window goes and restored as
+    // it is made; nothing by default.
+    virtual void SaveState(CWindowState& state) const { Q_UNUSED(state); }
+    virtual void RestoreState(const CWindowState& state) { Q_UNUSED(state); }
 
     CDocument* GetDocument() const { return m_pDocument; }
     CFrameWnd* GetParentFrame() const { return m_pParentFrame; }

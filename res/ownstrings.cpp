@@ -32,6 +32,7 @@ constexpr StringEntry kOwnStrings[] = {
     {IDS_DOWNLOAD_ERR_CERTIFICATE, u"服务器的证书有问题。"},
     {IDS_DOWNLOAD_ERR_NO_FOLDER, u"目标文件夹不存在。"},
     {IDS_DOWNLOAD_ERR_EXISTS, u"已有同名文件，未予替换。"},
+    {IDS_ALREADY_RUNNING, u"程序已在运行，请使用已打开的窗口。"},
 };
 
 static_assert(IsSortedByID(kOwnStrings));

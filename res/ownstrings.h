@@ -1,8 +1,9 @@
 #pragma once
 
 // The program's own texts beyond the resource catalogue's string table: what the shell shows of the downloads
-// that the platform's browser used to handle by itself. Their numbers lie in a range of their own that the
-// catalogue does not use; AfxLoadString finds them like any other.
+// that the platform's browser used to handle by itself, and of a second start while the program runs. Their
+// numbers lie in a range of their own that the catalogue does not use; AfxLoadString finds them like any
+// other.
 
 #include "res/stringentry.h"
 
@@ -43,6 +44,9 @@ inline constexpr quint32 IDS_DOWNLOAD_ERR_REFUSED = 20526;
 inline constexpr quint32 IDS_DOWNLOAD_ERR_CERTIFICATE = 20527;
 inline constexpr quint32 IDS_DOWNLOAD_ERR_NO_FOLDER = 20528;
 inline constexpr quint32 IDS_DOWNLOAD_ERR_EXISTS = 20529;
+
+// A second start that cannot reach the running instance to hand it its request.
+inline constexpr quint32 IDS_ALREADY_RUNNING = 20544;
 
 // The whole table, sorted by number.
 std::span<const StringEntry> OwnStringTable();

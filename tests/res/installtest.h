@@ -42,7 +42,8 @@ inline QStringList InstalledFiles()
     QStringList files
         = {QStringLiteral("bin/tarvel"), QStringLiteral("share/applications/%1.desktop").arg(strId),
             QStringLiteral("share/metainfo/%1.metainfo.xml").arg(strId),
-            QStringLiteral("share/doc/tarvel/copyright")};
+            QStringLiteral("share/doc/tarvel/copyright"), QStringLiteral("share/doc/tarvel/changelog.gz"),
+            QStringLiteral("share/man/man1/tarvel.1.gz")};
     for (int nSize : {16, 22, 24, 32, 48, 64, 128, 256})
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(nSize).arg(strId);
     files.sort();

@@ -69,7 +69,8 @@ void tst_Install::desktopEntry()
     const QMap<QString, QString> entry = ReadDesktopEntry(DesktopEntryPath());
     QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
     QCOMPARE(entry.value(QStringLiteral("Name")), AfxLoadString(57344));
-    QCOMPARE(entry.value(QStringLiteral("Comment")), QStringLiteral("Tarvel Microsoft 基础类应用程序"));
+    // What the program is, told to its users.
+    QCOMPARE(entry.value(QStringLiteral("Comment")), QStringLiteral("专用于一个网络应用程序的浏览器外壳"));
     // The program as installed, found on the path, with its windows under the entry's icon.
     QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tarvel %U"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), AfxGetDesktopId());
@@ -90,21 +91,30 @@ void tst_Install::metainfo()
     QMap<QString, QString> values;
     QStringList releases;
     const QStringList leaves = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("summary"),
-        QStringLiteral("launchable"), QStringLiteral("binary")};
+        QStringLiteral("launchable"), QStringLiteral("binary"), QStringLiteral("value")};
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QString strName = xml.name().toString();
+        const QString strLanguage = xml.attributes().value(QStringLiteral("xml:lang")).toString();
         if (strName == QLatin1String("release"))
             releases << xml.attributes().value(QStringLiteral("version")).toString();
         else if (leaves.contains(strName))
-            values.insert(strName, xml.readElementText());
+            values.insert(strLanguage.isEmpty() ? strName : strName + QLatin1Char('@') + strLanguage,
+                xml.readElementText());
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(values.value(QStringLiteral("id")), AfxGetDesktopId());
     QCOMPARE(values.value(QStringLiteral("name")), AfxLoadString(57344));
-    QCOMPARE(values.value(QStringLiteral("summary")), QStringLiteral("Tarvel Microsoft 基础类应用程序"));
+    // AppStream wants a summary that starts with a capital letter, which Chinese has not: the Chinese one
+    // is the translation for zh-CN.
+    QCOMPARE(values.value(QStringLiteral("summary")),
+        QStringLiteral("Browser shell dedicated to one web application"));
+    QCOMPARE(
+        values.value(QStringLiteral("summary@zh-CN")), QStringLiteral("专用于一个网络应用程序的浏览器外壳"));
+    // The version block's description, a developer's, stays among the custom fields.
+    QCOMPARE(values.value(QStringLiteral("value")), QStringLiteral("Tarvel Microsoft 基础类应用程序"));
     QCOMPARE(values.value(QStringLiteral("launchable")), AfxGetDesktopId() + QStringLiteral(".desktop"));
     QCOMPARE(values.value(QStringLiteral("binary")), QStringLiteral("tarvel"));
     QCOMPARE(releases, QStringList {QStringLiteral("1.0.0.1")});

@@ -1,6 +1,7 @@
 // The Debian package that cpack makes from the build tree: its control fields and files, that the package
-// manager can install it here, and that the program unpacked from it starts, opens the start page, and shows
-// its window under the class its desktop entry names. The package is never installed on this machine.
+// manager can install it here, that lintian finds nothing wrong with it, and that the program unpacked from
+// it starts, opens the start page, and shows its window under the class its desktop entry names. The package
+// is never installed on this machine.
 
 #include "cfixtureserver.h"
 #include "installtest.h"
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void controlFields();
     void holdsExactlyTheInstalledFiles();
     void packageManagerAcceptsIt();
+    void lintianFindsNothing();
     void unpackedProgramStarts();
 
 private:
@@ -110,6 +112,16 @@ void tst_Package::packageManagerAcceptsIt()
     QVERIFY2(simulation.strOutput.contains(
                  QRegularExpression(QStringLiteral("^Inst tarvel "), QRegularExpression::MultilineOption)),
         qPrintable(simulation.strOutput));
+}
+
+// Debian's own checks at their default level: no error, no warning.
+void tst_Package::lintianFindsNothing()
+{
+    const ToolResult lintian = RunTool(QStringLiteral("lintian"), {m_strPackage});
+    // Run as root it also says that it would rather not be; only its tags count.
+    const QStringList tags
+        = lintian.strOutput.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^[EW]: ")));
+    QVERIFY2(lintian.nExitCode == 0 && tags.isEmpty(), qPrintable(lintian.strOutput));
 }
 
 QString tst_Package::WindowOf(qint64 nPid) const

@@ -28,6 +28,7 @@ CTarvelProcess::CTarvelProcess(const QString& strExecutable, const QString& strH
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), strHome + QStringLiteral("/config"));
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), strHome + QStringLiteral("/data"));
     m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), strHome + QStringLiteral("/cache"));
+    m_environment.insert(QStringLiteral("XDG_STATE_HOME"), strHome + QStringLiteral("/state"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Names on the command line are taken from where the user stands: the home, when there is one.
     if (QFileInfo(strHome).isDir())

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QNetworkProxy>
+#include <QObject>
+#include <QUrl>
+
+typedef struct _GSettings GSettings;
+
+// The proxy the engine uses. A proxy named in the environment (http_proxy and the like, with no_proxy) wins,
+// and the engine reads it there itself. Otherwise the desktop's proxy settings decide, as the toolkit reads
+// them (libproxy: GNOME's org.gnome.system.proxy in a GNOME session, KDE's settings in a KDE session), for
+// the web application's own address; they are read again whenever GNOME's proxy settings change. The engine
+// takes the application's proxy at its next request.
+class CDesktopProxy : public QObject
+{
+    Q_OBJECT
+
+public:
+    // strAddress: the address whose proxy the engine is to use for all its traffic.
+    explicit CDesktopProxy(const QUrl& address, QObject* pParent = nullptr);
+    ~CDesktopProxy() override;
+
+    // Whether the environment names a proxy, or hosts to reach without one.
+    static bool EnvironmentNamesProxy();
+    // The first proxy of the list that the engine can use, or no proxy when there is none.
+    static QNetworkProxy EngineProxyOf(const QList<QNetworkProxy>& proxies);
+
+    // Hands the engine the proxy that the desktop names now.
+    void Apply();
+
+private:
+    void WatchDesktopSettings();
+    static void OnSettingsChanged(GSettings* pSettings, const char* pszKey, void* pData);
+
+    QUrl m_address;
+    QList<GSettings*> m_watched;
+    bool m_bPending = false;
+};
