@@ -2,6 +2,7 @@
 
 #include "framework/afxerror.h"
 #include "framework/cdocument.h"
+#include "framework/charmlesstext.h"
 #include "framework/cshellservices.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cview.h"
@@ -23,12 +24,6 @@ namespace {
 
 // How often a frame that waits for modal loops to end looks again.
 constexpr int kDestroyRetryMs = 20;
-
-// A literal "[*]" in a caption would otherwise be taken for the toolkit's modified-marker placeholder.
-QString EscapeCaption(QString strText)
-{
-    return strText.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-}
 
 } // namespace
 
@@ -57,7 +52,7 @@ bool CFrameWnd::LoadFrame(quint32 nIDResource, CCreateContext* pContext)
     if (!PreCreateWindow(cs))
         return false;
     m_bAddDocumentTitle = cs.bAddDocumentTitle;
-    setWindowTitle(EscapeCaption(cs.lpszName));
+    setWindowTitle(CHarmlessText::Caption(cs.lpszName));
     // The system chooses the size; nothing is stored or restored.
     if (const QScreen* pScreen = QGuiApplication::primaryScreen())
         resize(pScreen->availableGeometry().size() * 3 / 4);
@@ -167,7 +162,7 @@ void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
     CDocument* pDoc = GetActiveDocument();
     if (bAddToTitle && m_bAddDocumentTitle && pDoc)
         strText = pDoc->GetTitle() + QStringLiteral(" - ") + m_strTitle;
-    strText = EscapeCaption(strText);
+    strText = CHarmlessText::Caption(strText);
     if (windowTitle() != strText)
         setWindowTitle(strText);
 }
