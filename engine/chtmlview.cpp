@@ -6,12 +6,16 @@
 #include "engine/cpageeditcommands.h"
 #include "engine/cpageprinter.h"
 #include "engine/crendererwatchdog.h"
+#include "engine/cunreachableretry.h"
 #include "engine/downloads/cdownloadmanager.h"
 #include "framework/cframewnd.h"
 #include "framework/cwindowstate.h"
 #include "res/afxres.h"
+#include "res/ownstrings.h"
+#include "res/stringtable.h"
 
 #include <QFocusEvent>
+#include <QLabel>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
@@ -33,6 +37,7 @@ void CHtmlView::DestroyControl()
     m_pBrowserWnd = nullptr;
     m_pEditCommands.reset();
     m_pWatchdog = nullptr;
+    m_pRetry = nullptr;
     delete m_pSite;
     m_pSite = nullptr;
 }
@@ -67,6 +72,17 @@ bool CHtmlView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
     m_pPrinter = new CPagePrinter(m_pBrowserWnd);
     m_pEditCommands = std::make_unique<CPageEditCommands>(m_pSite);
     m_pWatchdog = new CRendererWatchdog(m_pSite);
+    m_pRetry = new CUnreachableRetry(m_pSite);
+    m_pNotice = new QLabel(this);
+    m_pNotice->setAutoFillBackground(true);
+    m_pNotice->setFrameShape(QFrame::StyledPanel);
+    m_pNotice->setMargin(8);
+    m_pNotice->hide();
+    connect(m_pWatchdog, &CRendererWatchdog::PageDied, this, &CHtmlView::OnPageDied);
+    connect(m_pSite, &QWebEnginePage::loadFinished, m_pNotice, [this](bool bOk) {
+        if (bOk)
+            m_pNotice->hide();
+    });
     connect(m_pSite, &QWebEnginePage::linkHovered, this, &CHtmlView::OnStatusTextChange);
     // Queued: the dialog does not open inside the engine's own call.
     connect(m_pSite, &QWebEnginePage::printRequested, this, &CHtmlView::OnFilePrint, Qt::QueuedConnection);
@@ -91,8 +107,28 @@ void CHtmlView::RestoreState(const CWindowState& state)
 void CHtmlView::Navigate2(const QString& strURL)
 {
     const QUrl url = QUrl::fromUserInput(strURL);
-    if (url.isValid())
-        m_pWatchdog->Load(url);
+    if (!url.isValid())
+        return;
+    m_pRetry->Watch(url);
+    m_pWatchdog->Load(url);
+}
+
+void CHtmlView::OnPageDied(bool bReloading)
+{
+    m_pNotice->setText(AfxLoadString(bReloading ? IDS_PAGE_DIED_RELOADING : IDS_PAGE_DIED));
+    m_pNotice->adjustSize();
+    PlaceNotice();
+    m_pNotice->show();
+    m_pNotice->raise();
+}
+
+// Near the top, in the middle, over the pane.
+void CHtmlView::PlaceNotice()
+{
+    if (!m_pNotice)
+        return;
+    const QRect area = contentsRect();
+    m_pNotice->move(area.center().x() - m_pNotice->width() / 2, area.top() + m_pNotice->height());
 }
 
 void CHtmlView::GoBack()
@@ -160,6 +196,7 @@ void CHtmlView::resizeEvent(QResizeEvent* pEvent)
     CView::resizeEvent(pEvent);
     if (m_pBrowserWnd)
         m_pBrowserWnd->setGeometry(contentsRect());
+    PlaceNotice();
 }
 
 void CHtmlView::focusInEvent(QFocusEvent* pEvent)

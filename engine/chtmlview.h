@@ -8,11 +8,14 @@ class COleControlSite;
 class CPageEditCommands;
 class CPagePrinter;
 class CRendererWatchdog;
+class CUnreachableRetry;
+class QLabel;
 class QWebEngineView;
 
 // A view that hosts the web engine over its whole client area: silent mode, navigation, the page's clipboard
 // and print commands, and the engine's questions answered through the site that CreateControlSite gives it.
 // Status texts go to the frame's message line; page titles, progress and command-state changes go nowhere.
+// A page whose renderer died shows a short notice of the view's own over the pane until a page loads again.
 class CHtmlView : public CView
 {
     Q_OBJECT
@@ -30,7 +33,8 @@ public:
 
     // Loads the address in this view. The text goes to the engine as given; an address that the engine cannot
     // make anything of loads nothing. A page whose scripts hold its renderer for good does not keep the load
-    // from coming: that renderer is ended.
+    // from coming: that renderer is ended. A page whose renderer dies is loaded again once; a server that
+    // cannot be reached is tried again until it answers.
     void Navigate2(const QString& strURL);
     void GoBack();
     void GoForward();
@@ -62,10 +66,14 @@ protected:
 
 private:
     void DestroyControl();
+    void OnPageDied(bool bReloading);
+    void PlaceNotice();
 
     QWebEngineView* m_pBrowserWnd = nullptr;
     COleControlSite* m_pSite = nullptr;
     CPagePrinter* m_pPrinter = nullptr;
     CRendererWatchdog* m_pWatchdog = nullptr;
     std::unique_ptr<CPageEditCommands> m_pEditCommands;
+    CUnreachableRetry* m_pRetry = nullptr;
+    QLabel* m_pNotice = nullptr;
 };

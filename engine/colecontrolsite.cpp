@@ -1,13 +1,19 @@
 #include "engine/colecontrolsite.h"
 
+#include "engine/cexternallink.h"
 #include "engine/cpopupbrowserwindow.h"
 #include "engine/cscripterrorevent.h"
+#include "engine/enginelogging.h"
 #include "engine/iolecommandtarget.h"
 
+#include <QAction>
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 COleControlSite::COleControlSite(QWebEngineProfile* pProfile, QObject* pParent)
@@ -15,6 +21,18 @@ COleControlSite::COleControlSite(QWebEngineProfile* pProfile, QObject* pParent)
     , m_scriptStopper(this)
 {
     scripts().insert(m_scriptErrorMonitor.Script());
+    // A file dropped where the page does not take it would otherwise be loaded as the page (or in a window of
+    // its own): the shell shows its one web application only.
+    settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    // The engine's default, stated: an address for another program counts only after the user's click, so a
+    // page cannot raise questions about them by itself.
+    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+    // The context menu takes the page's own action; hidden, it is not offered.
+    action(ViewSource)->setVisible(false);
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_bNavigating = false;
+    });
     connect(this, &QWebEnginePage::certificateError, this, &COleControlSite::OnCertificateError);
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
         &COleControlSite::OnFeaturePermissionRequested);
@@ -68,6 +86,39 @@ void COleControlSite::javaScriptConsoleMessage(
         OnScriptError(details);
         return;
     }
+}
+
+bool COleControlSite::acceptNavigationRequest(const QUrl& url, NavigationType type, bool bMainFrame)
+{
+    if (url.scheme() == QLatin1String("view-source"))
+        return false;
+    if (CExternalLink::IsExternal(url)) {
+        OnExternalLink(url, type == NavigationTypeRedirect || !bMainFrame || m_bNavigating);
+        return false;
+    }
+    if (bMainFrame) {
+        m_bNavigating = true;
+        m_bHasNavigated = true;
+    }
+    return QWebEnginePage::acceptNavigationRequest(url, type, bMainFrame);
+}
+
+// Refused whatever comes of it: the engine would hand the address to QDesktopServices::openUrl. A window that
+// a link opened only for the address (target "_blank") goes; the question belongs to the window it came from.
+void COleControlSite::OnExternalLink(const QUrl& url, bool bFromRedirect)
+{
+    QWebEngineView* pView = QWebEngineView::forPage(this);
+    QWidget* pOwner = pView ? pView->window() : nullptr;
+    if (auto* pPopup = qobject_cast<CPopupBrowserWindow*>(pView); pPopup && !m_bHasNavigated) {
+        pOwner = pPopup->parentWidget() ? pPopup->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, pPopup, &QWidget::close);
+    }
+    if (bFromRedirect) {
+        qCInfo(lcEngine) << "Not following a redirect or a frame to another program's address"
+                         << url.scheme();
+        return;
+    }
+    CExternalLink::Ask(url, pOwner);
 }
 
 void COleControlSite::OnScriptError(const QVariantMap& details)

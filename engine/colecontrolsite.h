@@ -14,6 +14,9 @@ class QWebEngineCertificateError;
 // here without a word, and certificate errors, permission requests and requests for a login are refused
 // without a question. Console output is not logged. A script error goes to the host's command target, when
 // the site has one, and the engine stops the page's scripts when the host answers that they are not to go on.
+// Whether silent or not, a page cannot start another program (an address for one is asked about, see
+// CExternalLink, and never followed from a redirect or a frame), navigate by a file dropped on it, or show
+// its source through the context menu.
 class COleControlSite : public QWebEnginePage
 {
     Q_OBJECT
@@ -34,6 +37,7 @@ protected:
         QString* pResult) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& strMessage, int nLine,
         const QString& strSource) override;
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool bMainFrame) override;
     // A new window the page asks for opens as a plain browser window on the same profile, as the platform's
     // browser control did; it closes with the main window.
     QWebEnginePage* createWindow(WebWindowType type) override;
@@ -45,8 +49,14 @@ private:
     void OnCertificateError(const QWebEngineCertificateError& certificateError);
     void OnFeaturePermissionRequested(const QUrl& securityOrigin, Feature feature);
     void OnAuthenticationRequired(QAuthenticator* pAuthenticator);
+    void OnExternalLink(const QUrl& url, bool bFromRedirect);
 
     bool m_bSilent = false;
+    // A navigation of the main frame to a page is under way: an address for another program that comes now
+    // comes from its redirect (Qt WebEngine 6.4.2 does not always mark it as one).
+    bool m_bNavigating = false;
+    // The page has loaded something of its own; a window opened only for another program's address has not.
+    bool m_bHasNavigated = false;
     CScriptErrorMonitor m_scriptErrorMonitor;
     CScriptStopper m_scriptStopper;
 };

@@ -3,6 +3,9 @@
 #include "engine/colecontrolsite.h"
 #include "framework/cacceleratorkeyfilter.h"
 #include "framework/cframewnd.h"
+#include "framework/charmlesstext.h"
+#include "res/ownstrings.h"
+#include "res/stringtable.h"
 
 #include <QScreen>
 #include <QWindow>
@@ -20,7 +23,9 @@ CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner
     setPage(m_pSite);
     if (pOwner)
         resize(pOwner->size() * 3 / 4);
-    connect(m_pSite, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
+    setWindowTitle(Caption(QString()));
+    connect(m_pSite, &QWebEnginePage::titleChanged, this,
+        [this](const QString& strTitle) { setWindowTitle(Caption(strTitle)); });
     // window.close() from the page closes the window.
     connect(m_pSite, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
     connect(m_pSite, &QWebEnginePage::geometryChangeRequested, this,
@@ -35,6 +40,23 @@ const CAcceleratorTable& CPopupBrowserWindow::AcceleratorsOf(QWidget* pOwner)
     if (auto* pPopup = qobject_cast<CPopupBrowserWindow*>(pOwner))
         return pPopup->m_pKeyFilter->GetTable();
     return none;
+}
+
+namespace {
+
+// Of a longer title the start shows, so that the mark stays in sight in a window list.
+constexpr int kShownTitleLength = 80;
+
+} // namespace
+
+QString CPopupBrowserWindow::Caption(const QString& strPageTitle)
+{
+    QString strTitle = strPageTitle.simplified();
+    if (strTitle.isEmpty())
+        return AfxLoadString(IDS_POPUP_CAPTION_UNTITLED);
+    if (strTitle.size() > kShownTitleLength)
+        strTitle = strTitle.left(kShownTitleLength) + QChar(0x2026);
+    return CHarmlessText::Caption(AfxLoadString(IDS_POPUP_CAPTION).arg(strTitle));
 }
 
 // The geometry is the whole window's, frame included (window.open's features, resizeTo, moveTo); a page is

@@ -8,9 +8,10 @@ class CAcceleratorKeyFilter;
 class CAcceleratorTable;
 class COleControlSite;
 
-// A window that a page opened: nothing but the engine, captioned with its page's title, as large as the page
-// asks for. It belongs to the window it was opened from and closes with it. It takes over the site it is
-// given.
+// A window that a page opened: nothing but the engine, as large as the page asks for, captioned with its
+// page's title made harmless and followed by a mark that it is a page's window ("<title> — Tarvel 网页窗口"),
+// which no caption of the main window ends with. It belongs to the window it was opened from and closes with
+// it. It takes over the site it is given.
 //
 // Its keys are its owner's accelerator table, taken before its page sees them, as in the window it came from:
 // cut, copy and paste act on its own page; the table's other keys (New, Open, Save, the keys that do nothing)
@@ -22,6 +23,8 @@ class CPopupBrowserWindow : public QWebEngineView
 public:
     CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner);
     COleControlSite* GetSite() const { return m_pSite; }
+
+    static QString Caption(const QString& strPageTitle);
 
 private:
     // The table of the main window or of the pop-up that the new window comes from.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,7 @@ void CRendererWatchdog::Load(const QUrl& url)
     // renderer has died, start one afresh, which may take its time to come up.
     const bool bHasRenderer = m_pPage->renderProcessPid() > 0;
     m_url = url;
+    m_bReloadedAfterDeath = false;
     m_pPage->load(url);
     // A load asked for again and again (a key held down on a stuck page) goes on with the questions already
     // out rather than starting them over.
@@ -94,8 +96,17 @@ void CRendererWatchdog::OnNoAnswer()
 void CRendererWatchdog::OnRenderProcessTerminated()
 {
     m_answerTimer.stop();
-    if (!m_bEndingRenderer)
+    if (!m_bEndingRenderer) {
+        if (m_url.isEmpty())
+            return;
+        const bool bReload = !std::exchange(m_bReloadedAfterDeath, true);
+        qCWarning(lcWatchdog) << "The renderer of" << m_url << "died;"
+                              << (bReload ? "loading again" : "left dead");
+        Q_EMIT PageDied(bReload);
+        if (bReload)
+            QTimer::singleShot(0, this, [this] { m_pPage->load(m_url); });
         return;
+    }
     m_bEndingRenderer = false;
     // Not from inside the engine's own report. The load that the ended renderer held up is made once more,
     // and not watched again: a page that hangs anew is the page's doing, and the next load starts over.

@@ -4,6 +4,7 @@
 #include "framework/afxlogging.h"
 #include "framework/cacceleratorkeyfilter.h"
 #include "framework/cdocument.h"
+#include "framework/charmlesstext.h"
 #include "framework/cshellservices.h"
 #include "framework/csingledoctemplate.h"
 #include "framework/cview.h"
@@ -26,12 +27,6 @@ namespace {
 
 // How often a frame that waits for modal loops to end looks again.
 constexpr int kDestroyRetryMs = 20;
-
-// A literal "[*]" in a caption would otherwise be taken for the toolkit's modified-marker placeholder.
-QString EscapeCaption(QString strText)
-{
-    return strText.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-}
 
 } // namespace
 
@@ -60,7 +55,7 @@ bool CFrameWnd::LoadFrame(quint32 nIDResource, CCreateContext* pContext)
     if (!PreCreateWindow(cs))
         return false;
     m_bAddDocumentTitle = cs.bAddDocumentTitle;
-    setWindowTitle(EscapeCaption(cs.lpszName));
+    setWindowTitle(CHarmlessText::Caption(cs.lpszName));
     // Where the user left the window in the last run, on the screens there are now; the first time, a size of
     // the screen's.
     const CWindowState state = CWindowState::Load();
@@ -189,7 +184,7 @@ void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
     CDocument* pDoc = GetActiveDocument();
     if (bAddToTitle && m_bAddDocumentTitle && pDoc)
         strText = pDoc->GetTitle() + QStringLiteral(" - ") + m_strTitle;
-    strText = EscapeCaption(strText);
+    strText = CHarmlessText::Caption(strText);
     if (windowTitle() != strText)
         setWindowTitle(strText);
 }

@@ -33,6 +33,12 @@ constexpr StringEntry kOwnStrings[] = {
     {IDS_DOWNLOAD_ERR_NO_FOLDER, u"目标文件夹不存在。"},
     {IDS_DOWNLOAD_ERR_EXISTS, u"已有同名文件，未予替换。"},
     {IDS_ALREADY_RUNNING, u"程序已在运行，请使用已打开的窗口。"},
+    {IDS_EXTERNAL_CAPTION, u"用“%1”打开"},
+    {IDS_EXTERNAL_QUESTION, u"此网页要用另一个程序“%1”打开以下地址：\n%2\n\n要打开“%1”吗？"},
+    {IDS_POPUP_CAPTION, u"%1 — Tarvel 网页窗口"},
+    {IDS_POPUP_CAPTION_UNTITLED, u"Tarvel 网页窗口"},
+    {IDS_PAGE_DIED_RELOADING, u"网页意外终止，正在重新载入……"},
+    {IDS_PAGE_DIED, u"网页再次意外终止。按 Ctrl+N 重新载入。"},
 };
 
 static_assert(IsSortedByID(kOwnStrings));

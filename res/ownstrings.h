@@ -48,5 +48,18 @@ inline constexpr quint32 IDS_DOWNLOAD_ERR_EXISTS = 20529;
 // A second start that cannot reach the running instance to hand it its request.
 inline constexpr quint32 IDS_ALREADY_RUNNING = 20544;
 
+// Another program for an address of a page's: the question's caption and text name the program (%1); the
+// text shows the address (%2).
+inline constexpr quint32 IDS_EXTERNAL_CAPTION = 20736;
+inline constexpr quint32 IDS_EXTERNAL_QUESTION = 20737;
+
+// The caption of a window that a page opened: the page's title (%1) and the mark that it is a page's window.
+inline constexpr quint32 IDS_POPUP_CAPTION = 20752;
+inline constexpr quint32 IDS_POPUP_CAPTION_UNTITLED = 20753;
+
+// The notice over a page whose renderer died: loaded again, or left as it is after dying once more.
+inline constexpr quint32 IDS_PAGE_DIED_RELOADING = 20768;
+inline constexpr quint32 IDS_PAGE_DIED = 20769;
+
 // The whole table, sorted by number.
 std::span<const StringEntry> OwnStringTable();

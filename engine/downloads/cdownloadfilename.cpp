@@ -1,5 +1,7 @@
 #include "engine/downloads/cdownloadfilename.h"
 
+#include "framework/charmlesstext.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -14,13 +16,10 @@ QString LastPathPart(const QString& strPath)
     return parts.isEmpty() ? QString() : parts.constLast();
 }
 
-QString WithoutControlCharacters(QString strName)
+// Direction and other format characters too: U+202E would show "invoice\u202Etxt.exe" as "invoiceexe.txt".
+QString WithoutControlCharacters(const QString& strName)
 {
-    for (QChar& ch : strName) {
-        if (ch.category() == QChar::Other_Control)
-            ch = QLatin1Char('_');
-    }
-    return strName;
+    return CHarmlessText::Replaced(strName, QLatin1Char('_'));
 }
 
 QString WithoutLeadingDots(const QString& strName)

@@ -4,8 +4,8 @@
 
 // The name under which a file that a page sends is offered for saving. A server or a page suggests it; it
 // cannot choose the folder: only the last part of a path survives, whichever separator the path uses. Leading
-// dots, which would hide the file, and control characters go; the name is kept to what one folder entry can
-// hold. Any script, Chinese included, stays as it is.
+// dots, which would hide the file, go; control, direction and other format characters become "_"; the name is
+// kept to what one folder entry can hold. Any script, Chinese included, stays as it is.
 class CDownloadFileName
 {
 public:

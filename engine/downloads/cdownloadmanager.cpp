@@ -31,9 +31,12 @@ QString CDownloadManager::DefaultFolder()
 
 QString CDownloadManager::SuggestedName(const QWebEngineDownloadRequest* pDownload)
 {
-    QString strName = CDownloadFileName::FromSuggestion(pDownload->suggestedFileName());
-    if (strName.isEmpty())
-        strName = CDownloadFileName::FromSuggestion(pDownload->downloadFileName());
+    // The engine's own name only when nothing was suggested: of a suggestion such as "..", which leaves
+    // nothing, Qt WebEngine 6.4.2 makes the name of the folder it leads to (the home folder's, from the
+    // download folder).
+    const QString strSuggested = pDownload->suggestedFileName();
+    const QString strName = CDownloadFileName::FromSuggestion(
+        strSuggested.isEmpty() ? pDownload->downloadFileName() : strSuggested);
     return strName.isEmpty() ? AfxLoadString(AFX_IDS_UNNAMED_FILE) : strName;
 }
 

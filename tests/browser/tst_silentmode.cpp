@@ -288,7 +288,7 @@ void tst_SilentMode::popupOpensAnswersAndCloses()
         kWaitMs));
     QVERIFY(qobject_cast<CMyControlSite*>(pPopup->GetSite()));
     QVERIFY(pPopup->GetSite()->IsSilent());
-    QTRY_COMPARE(pPopup->windowTitle(), QStringLiteral("Pop-up"));
+    QTRY_COMPARE(pPopup->windowTitle(), CPopupBrowserWindow::Caption(QStringLiteral("Pop-up")));
     QTRY_COMPARE(m_server.requestCount(QStringLiteral("/__beacon/popup-alerted")), 1);
     QVERIFY(!QApplication::activeModalWidget());
     // Same profile: the pop-up's requests come to the same server as the main page's.

@@ -88,6 +88,9 @@ void tst_DownloadParts::nameFromSuggestion_data()
     QTest::addRow("nothing but dots") << u".."_s << QString();
     QTest::addRow("nothing") << QString() << QString();
     QTest::addRow("control characters") << QStringLiteral("a\nb\tc\x7f\u0085.txt") << u"a_b_c__.txt"_s;
+    QTest::addRow("right-to-left override") << QStringLiteral("invoice\u202Etxt.exe") << u"invoice_txt.exe"_s;
+    QTest::addRow("isolates, zero width, tag characters")
+        << QStringLiteral("a\u2066b\u200Bc\U000E0041.pdf\u2069") << u"a_b_c_.pdf_"_s;
     QTest::addRow("surrounding blanks") << QStringLiteral("  名单.csv \r\n") << u"名单.csv"_s;
     // 3 bytes a character: the base name loses what does not fit, the extension stays.
     QTest::addRow("long Chinese name")

@@ -1,0 +1,105 @@
+// The built program getting its page back by itself: after the page's renderer was killed, and when the home
+// server could not be reached at start.
+
+#include "cfixtureserver.h"
+#include "cprocesstreememory.h"
+#include "cshellsession.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/socket.h>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+// The shell waits at most a minute between tries; two waits of it and the page's load fit in here.
+constexpr int kRetryWaitMs = 150000;
+
+} // namespace
+
+class tst_PageRecovery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void killedRendererIsReplaced();
+    void unreachableServerIsTriedAgain();
+
+private:
+    CFixtureServer m_server;
+    std::unique_ptr<QTemporaryDir> m_pHome;
+};
+
+void tst_PageRecovery::init()
+{
+    m_server.close();
+    m_server.clearRoutes();
+    m_server.clearLog();
+    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    m_pHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_pHome->isValid());
+}
+
+// The page's process killed from outside (as the kernel's out-of-memory killer does): the start page comes
+// back without a key pressed.
+void tst_PageRecovery::killedRendererIsReplaced()
+{
+    QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    const int nLoads = shell.StartPageLoads();
+    const QList<qint64> renderers = CProcessTreeMemory::WithArgument(
+        CProcessTreeMemory::Tree(shell.Process().Pid()), QStringLiteral("--type=renderer"));
+    QVERIFY(!renderers.isEmpty());
+    for (const qint64 nPid : renderers)
+        ::kill(static_cast<pid_t>(nPid), SIGKILL);
+
+    QVERIFY2(QTest::qWaitFor([&] { return shell.StartPageLoads() > nLoads; }, kWaitMs),
+        "the start page did not come back by itself");
+    QCOMPARE(shell.Process().VisibleWindows(), QStringList {CShellSession::Caption()});
+
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
+}
+
+// At start the home server's port resets every connection, as a server that is down does; the shell tries
+// again by itself, and loads the start page once the server answers.
+void tst_PageRecovery::unreachableServerIsTriedAgain()
+{
+    QTcpServer down;
+    int nTries = 0;
+    connect(&down, &QTcpServer::newConnection, &down, [&] {
+        while (QTcpSocket* pSocket = down.nextPendingConnection()) {
+            ++nTries;
+            // A reset rather than an orderly close: the engine takes it for a connection that failed.
+            const linger reset {1, 0};
+            ::setsockopt(
+                static_cast<int>(pSocket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            pSocket->abort();
+            pSocket->deleteLater();
+        }
+    });
+    QVERIFY(down.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
+
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start(false));
+    QVERIFY2(QTest::qWaitFor([&] { return nTries >= 2; }, kRetryWaitMs),
+        qPrintable(QStringLiteral("%1 tries").arg(nTries)));
+    down.close();
+
+    QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
+    QVERIFY2(QTest::qWaitFor([&] { return shell.StartPageLoads() > 0; }, kRetryWaitMs),
+        "the start page did not come by itself");
+    QCOMPARE(shell.Process().VisibleWindows(), QStringList {CShellSession::Caption()});
+
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
+}
+
+QTEST_MAIN(tst_PageRecovery)
+#include "tst_pagerecovery.moc"
