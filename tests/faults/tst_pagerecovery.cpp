@@ -4,12 +4,15 @@
 #include "cfixtureserver.h"
 #include "cprocesstreememory.h"
 #include "cshellsession.h"
+#include "res/afxres.h"
 
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
 
@@ -18,6 +21,22 @@ namespace {
 constexpr int kWaitMs = 30000;
 // The shell waits at most a minute between tries; two waits of it and the page's load fit in here.
 constexpr int kRetryWaitMs = 150000;
+
+// Kills the page's processes of the program's tree and waits until they are gone; false when it had none.
+bool KillRenderers(CShellSession& shell)
+{
+    const QList<qint64> renderers = CProcessTreeMemory::WithArgument(
+        CProcessTreeMemory::Tree(shell.Process().Pid()), QStringLiteral("--type=renderer"));
+    for (const qint64 nPid : renderers)
+        ::kill(static_cast<pid_t>(nPid), SIGKILL);
+    return !renderers.isEmpty()
+        && QTest::qWaitFor(
+            [&] {
+                return std::none_of(renderers.begin(), renderers.end(),
+                    [](qint64 nPid) { return QFileInfo::exists(QStringLiteral("/proc/%1").arg(nPid)); });
+            },
+            kWaitMs);
+}
 
 } // namespace
 
@@ -28,6 +47,7 @@ class tst_PageRecovery : public QObject
 private Q_SLOTS:
     void init();
     void killedRendererIsReplaced();
+    void pageThatKeepsDyingIsLeft();
     void unreachableServerIsTriedAgain();
 
 private:
@@ -53,14 +73,36 @@ void tst_PageRecovery::killedRendererIsReplaced()
     CShellSession shell(m_server, m_pHome->path());
     QVERIFY(shell.Start());
     const int nLoads = shell.StartPageLoads();
-    const QList<qint64> renderers = CProcessTreeMemory::WithArgument(
-        CProcessTreeMemory::Tree(shell.Process().Pid()), QStringLiteral("--type=renderer"));
-    QVERIFY(!renderers.isEmpty());
-    for (const qint64 nPid : renderers)
-        ::kill(static_cast<pid_t>(nPid), SIGKILL);
+    QVERIFY(KillRenderers(shell));
 
     QVERIFY2(QTest::qWaitFor([&] { return shell.StartPageLoads() > nLoads; }, kWaitMs),
         "the start page did not come back by itself");
+    QCOMPARE(shell.Process().VisibleWindows(), QStringList {CShellSession::Caption()});
+
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
+}
+
+// A page that dies again after it was loaded anew is left as it is, with no load of its own in a loop; New
+// still brings it back. New comes over the bus, once, so that every load of the start page is accounted for.
+void tst_PageRecovery::pageThatKeepsDyingIsLeft()
+{
+    QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    const int nLoads = shell.StartPageLoads();
+    QVERIFY(KillRenderers(shell));
+    QVERIFY2(QTest::qWaitFor([&] { return shell.StartPageLoads() == nLoads + 1; }, kWaitMs),
+        "the start page did not come back by itself");
+
+    QVERIFY(KillRenderers(shell));
+    // A load of the shell's own would have been asked for as soon as the engine saw the page die, which it
+    // sees as the process goes.
+    QCOMPARE(shell.StartPageLoads(), nLoads + 1);
+    QCOMPARE(shell.Process().SendCommand(ID_FILE_NEW), QDBusMessage::ReplyMessage);
+    QVERIFY2(QTest::qWaitFor([&] { return shell.StartPageLoads() >= nLoads + 2; }, kWaitMs),
+        "New did not bring the start page back");
+    QCOMPARE(shell.StartPageLoads(), nLoads + 2);
     QCOMPARE(shell.Process().VisibleWindows(), QStringList {CShellSession::Caption()});
 
     QVERIFY(shell.Exit());
