@@ -379,6 +379,8 @@ void tst_Download::twoDownloadsAtOnce()
     Click(u"first"_s);
     QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 1; }, kWaitMs));
     pWatcher = AnswerSaveDialog(Downloads(u"second.bin"_s));
+    // The user acts on the page again: a second download that a script starts without that is refused.
+    QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_Shift);
     Click(u"second"_s);
     QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 2; }, kWaitMs));
     const QList<CDownloadProgressDlg*> windows = ProgressWindows();
