@@ -71,7 +71,8 @@ bool CHtmlView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
     m_pWatchdog = new CRendererWatchdog(m_pSite);
     connect(m_pSite, &QWebEnginePage::linkHovered, this, &CHtmlView::OnStatusTextChange);
     // Queued: the dialog does not open inside the engine's own call.
-    connect(m_pSite, &QWebEnginePage::printRequested, this, &CHtmlView::OnFilePrint, Qt::QueuedConnection);
+    connect(m_pSite, &QWebEnginePage::printRequested, this, &CHtmlView::OnPagePrintRequested,
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -161,6 +162,11 @@ void CHtmlView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 void CHtmlView::OnFilePrint()
 {
     m_pPrinter->Print(window());
+}
+
+void CHtmlView::OnPagePrintRequested()
+{
+    m_pPrinter->PrintForPage(window());
 }
 
 void CHtmlView::resizeEvent(QResizeEvent* pEvent)
