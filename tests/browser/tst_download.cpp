@@ -133,6 +133,9 @@ bool tst_Download::StartWith(const QByteArray& links)
 
 void tst_Download::Click(const QString& strId)
 {
+    // The user acts on the page first, as a real click would: a download that a script starts without that,
+    // after the page has had its one question, is refused.
+    QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_Shift);
     m_pRun->Page()->runJavaScript(u"document.getElementById('%1').click();"_s.arg(strId));
 }
 
@@ -379,8 +382,6 @@ void tst_Download::twoDownloadsAtOnce()
     Click(u"first"_s);
     QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 1; }, kWaitMs));
     pWatcher = AnswerSaveDialog(Downloads(u"second.bin"_s));
-    // The user acts on the page again: a second download that a script starts without that is refused.
-    QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_Shift);
     Click(u"second"_s);
     QVERIFY(TarvelTest::WaitUntil([&] { return ProgressWindows().size() == 2; }, kWaitMs));
     const QList<CDownloadProgressDlg*> windows = ProgressWindows();
