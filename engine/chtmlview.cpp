@@ -85,7 +85,8 @@ bool CHtmlView::Create(CFrameWnd* pParent, int nID, CCreateContext* pContext)
     });
     connect(m_pSite, &QWebEnginePage::linkHovered, this, &CHtmlView::OnStatusTextChange);
     // Queued: the dialog does not open inside the engine's own call.
-    connect(m_pSite, &QWebEnginePage::printRequested, this, &CHtmlView::OnFilePrint, Qt::QueuedConnection);
+    connect(m_pSite, &QWebEnginePage::printRequested, this, &CHtmlView::OnPagePrintRequested,
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -189,6 +190,11 @@ bool CHtmlView::OnCmdMsg(quint32 nID, CCmdUI* pCmdUI)
 void CHtmlView::OnFilePrint()
 {
     m_pPrinter->Print(window());
+}
+
+void CHtmlView::OnPagePrintRequested()
+{
+    m_pPrinter->PrintForPage(window());
 }
 
 void CHtmlView::resizeEvent(QResizeEvent* pEvent)

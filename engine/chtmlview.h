@@ -56,8 +56,10 @@ protected:
 
     virtual void OnStatusTextChange(const QString& strText);
 
-    // The system's print dialog, then the page as the engine prints it. A page's own print() comes here too.
+    // The system's print dialog, then the page as the engine prints it.
     void OnFilePrint();
+    // window.print(): the same, unless the page asks too soon after the user cancelled.
+    void OnPagePrintRequested();
 
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;

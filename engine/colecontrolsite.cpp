@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -36,6 +37,7 @@ COleControlSite::COleControlSite(QWebEngineProfile* pProfile, QObject* pParent)
     connect(this, &QWebEnginePage::certificateError, this, &COleControlSite::OnCertificateError);
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
         &COleControlSite::OnFeaturePermissionRequested);
+    connect(this, &QWebEnginePage::newWindowRequested, this, &COleControlSite::OnNewWindowRequested);
     connect(this, &QWebEnginePage::authenticationRequired, this,
         [this](const QUrl&, QAuthenticator* pAuthenticator) { OnAuthenticationRequired(pAuthenticator); });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
@@ -162,15 +164,19 @@ COleControlSite* COleControlSite::CreatePopupSite()
     return new COleControlSite(profile(), nullptr);
 }
 
-QWebEnginePage* COleControlSite::createWindow(WebWindowType type)
+void COleControlSite::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
 {
-    Q_UNUSED(type);
+    // Qt WebEngine 6.4.2 reports a window.open of a javascript: address as this blocked address, and taking
+    // it into a page of ours crashes the engine (SIGSEGV in its core library); declined, the engine opens
+    // nothing. The request is answered here rather than in createWindow, which is not told the address.
+    if (request.requestedUrl() == QUrl(QStringLiteral("about:blank#blocked")))
+        return;
     QWidget* pOwner = nullptr;
     if (QWebEngineView* pView = QWebEngineView::forPage(this))
         pOwner = pView->window();
     COleControlSite* pSite = CreatePopupSite();
     pSite->SetSilent(m_bSilent);
     auto* pWindow = new CPopupBrowserWindow(pSite, pOwner);
+    request.openIn(pSite);
     pWindow->show();
-    return pSite;
 }

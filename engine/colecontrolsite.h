@@ -8,6 +8,7 @@
 class IOleCommandTarget;
 class QAuthenticator;
 class QWebEngineCertificateError;
+class QWebEngineNewWindowRequest;
 
 // The site through which the engine asks its host: what every hosted page gets. In silent mode the engine
 // shows no dialog of its own: script alerts, confirmations, prompts and the leave-page question are answered
@@ -38,13 +39,13 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& strMessage, int nLine,
         const QString& strSource) override;
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool bMainFrame) override;
-    // A new window the page asks for opens as a plain browser window on the same profile, as the platform's
-    // browser control did; it closes with the main window.
-    QWebEnginePage* createWindow(WebWindowType type) override;
     // The site for a window that this page opens: one of the same kind, so that it answers as this one does.
     virtual COleControlSite* CreatePopupSite();
 
 private:
+    // A new window the page asks for opens as a plain browser window on the same profile, as the platform's
+    // browser control did; it closes with the main window.
+    void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
     void OnScriptError(const QVariantMap& details);
     void OnCertificateError(const QWebEngineCertificateError& certificateError);
     void OnFeaturePermissionRequested(const QUrl& securityOrigin, Feature feature);

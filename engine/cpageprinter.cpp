@@ -1,6 +1,7 @@
 #include "engine/cpageprinter.h"
 
 #include "engine/enginelogging.h"
+#include "framework/cuseractivation.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,6 +13,10 @@ namespace {
 // The engine draws each page onto a printer as a picture of this resolution: sharp on paper without the
 // memory that a picture at the printer's full resolution would take.
 constexpr int kPictureDpi = 300;
+
+// How long a page's own print requests are ignored after a cancel: about the longest pause that browsers make
+// a page wait between script-initiated prints.
+constexpr qint64 kPageRequestPauseMs = 30000;
 
 } // namespace
 
@@ -48,10 +53,26 @@ void CPagePrinter::Print(QWidget* pOwner)
         return;
     // Gone already when its owner went while it was up.
     delete m_pDialog;
+    if (bAccepted) {
+        m_sinceCancel.invalidate();
+    } else {
+        m_sinceCancel.start();
+        m_nActivationAtCancel = CUserActivation::Count();
+    }
     if (bAccepted && m_pView)
         StartPrinting();
     else
         m_pPrinter.reset();
+}
+
+void CPagePrinter::PrintForPage(QWidget* pOwner)
+{
+    if (m_sinceCancel.isValid() && !m_sinceCancel.hasExpired(kPageRequestPauseMs)
+        && CUserActivation::Count() == m_nActivationAtCancel) {
+        qCInfo(lcPrint) << "Ignored: the page asks to print again without the user, soon after a cancel";
+        return;
+    }
+    Print(pOwner);
 }
 
 void CPagePrinter::StartPrinting()

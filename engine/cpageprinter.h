@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -11,7 +12,10 @@ class QWebEngineView;
 
 // Prints the page of one engine view as the engine prints it: the system's print dialog first, then the
 // engine's rendering onto the chosen printer, or the engine's own PDF when the output chosen is a PDF file.
-// One print at a time: a request while the dialog is up or the engine is still printing does nothing.
+// One print at a time: a request while the dialog is up or the engine is still printing does nothing. After
+// the user has cancelled the dialog, the page's own requests (window.print()) are ignored for a while unless
+// the user acts on a page again, as browsers throttle them, so that a page cannot bring the dialog back each
+// time it is cancelled.
 class CPagePrinter : public QObject
 {
     Q_OBJECT
@@ -22,6 +26,8 @@ public:
 
     // Returns once the dialog is closed; the printing itself goes on after that.
     void Print(QWidget* pOwner);
+    // The same, asked for by the page itself.
+    void PrintForPage(QWidget* pOwner);
     bool IsBusy() const { return m_pPrinter != nullptr; }
 
 private:
@@ -34,4 +40,7 @@ private:
     QPointer<QPrintDialog> m_pDialog;
     bool m_bPrinting = false;
     bool m_bDrawingOnPrinter = false;
+    // Since the user last cancelled the dialog; invalid while the last dialog was not cancelled.
+    QElapsedTimer m_sinceCancel;
+    quint64 m_nActivationAtCancel = 0;
 };

@@ -1,5 +1,6 @@
 #include "framework/afxerror.h"
 
+#include "framework/cmodalkindlock.h"
 #include "framework/cwinapp.h"
 #include "res/afxres.h"
 #include "res/stringtable.h"
@@ -28,6 +29,10 @@ QMessageBox::Icon ToQtIcon(EMsgIcon icon)
 
 int AfxMessageBox(const QString& strText, EMsgIcon icon, bool bSystemModal)
 {
+    // The same text once more over itself tells the user nothing new.
+    const CModalKindLock lock(QStringLiteral("message ") + strText);
+    if (!lock.IsHeld())
+        return IDOK;
     CWinApp* pApp = AfxGetApp();
     QWidget* pOwner = pApp ? pApp->GetMainWnd() : nullptr;
     const QString strCaption = pApp ? pApp->m_strAppName : QCoreApplication::applicationName();

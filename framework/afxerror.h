@@ -11,7 +11,8 @@
 enum class EMsgIcon { Warning, Stop, Information };
 
 // Shows text with an OK button; returns IDOK. The box is modal to the main window when one exists; a
-// system-modal box (out of memory) is modal to the whole application.
+// system-modal box (out of memory) is modal to the whole application. A box with the same text as one that is
+// open is not shown again.
 int AfxMessageBox(const QString& strText, EMsgIcon icon = EMsgIcon::Warning, bool bSystemModal = false);
 int AfxMessageBox(quint32 nIDPrompt, EMsgIcon icon = EMsgIcon::Warning);
 

@@ -2,6 +2,7 @@
 
 #include "framework/afxerror.h"
 #include "framework/cframewnd.h"
+#include "framework/cmodalkindlock.h"
 #include "framework/cwinapp.h"
 #include "res/afxres.h"
 
@@ -62,6 +63,9 @@ QWidget* CDialog::GetDlgItem(int nID) const
 
 int CDialog::DoModal()
 {
+    const CModalKindLock lock(QStringLiteral("dialog %1").arg(m_nIDTemplate));
+    if (!lock.IsHeld())
+        return IDCANCEL;
     QWidget* pOwner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     if (pOwner)
         setParent(pOwner, windowFlags());

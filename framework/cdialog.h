@@ -33,7 +33,8 @@ class CDialog : public QDialog, public CCmdTarget
 public:
     explicit CDialog(quint32 nIDTemplate, QWidget* pParentWnd = nullptr);
 
-    // IDOK or IDCANCEL; -1 when the dialog cannot be made from its template.
+    // IDOK or IDCANCEL; -1 when the dialog cannot be made from its template. IDCANCEL without a dialog while
+    // one of the same template is open.
     virtual int DoModal();
     QWidget* GetDlgItem(int nID) const;
     // False when the exchange failed; the failure has been reported.

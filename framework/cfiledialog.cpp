@@ -1,5 +1,6 @@
 #include "framework/cfiledialog.h"
 
+#include "framework/cmodalkindlock.h"
 #include "res/afxres.h"
 #include "res/stringtable.h"
 
@@ -58,6 +59,10 @@ void CFileDialog::SetFilter(const QString& strText, const QString& strPattern)
 
 int CFileDialog::DoModal()
 {
+    const CModalKindLock lock(m_dialog.acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("save file")
+                                                                               : QStringLiteral("open file"));
+    if (!lock.IsHeld())
+        return IDCANCEL;
     return m_dialog.exec() == QDialog::Accepted && !GetPathName().isEmpty() ? IDOK : IDCANCEL;
 }
 

@@ -30,7 +30,7 @@ public:
     // The one filter the dialog offers: strText as the user reads it, strPattern what it lets through.
     void SetFilter(const QString& strText, const QString& strPattern);
 
-    // IDOK or IDCANCEL.
+    // IDOK or IDCANCEL; IDCANCEL without a dialog while another of the same kind (open or save) is open.
     int DoModal();
     // The chosen file's full path.
     QString GetPathName() const;

@@ -2,7 +2,10 @@
 
 #include "framework/csettingsstore.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
 
 CRecentFileList::CRecentFileList(const QString& strSection, const QString& strEntryFormat, int nSize)
     : m_strSectionName(strSection)
@@ -31,10 +34,15 @@ void CRecentFileList::Remove(int nIndex)
     m_arrNames.append(QString());
 }
 
+// A name longer than any path that the system takes (a damaged or planted settings file) names no file, and
+// would only cost time wherever the list is used; its place stays empty.
 void CRecentFileList::ReadList(const CSettingsStore& store)
 {
-    for (int nIndex = 0; nIndex < m_arrNames.size(); ++nIndex)
-        m_arrNames[nIndex] = store.GetProfileString(m_strSectionName, EntryName(nIndex));
+    for (int nIndex = 0; nIndex < m_arrNames.size(); ++nIndex) {
+        const QString strName = store.GetProfileString(m_strSectionName, EntryName(nIndex));
+        m_arrNames[nIndex]
+            = strName.size() < PATH_MAX && QFile::encodeName(strName).size() < PATH_MAX ? strName : QString();
+    }
 }
 
 void CRecentFileList::WriteList(CSettingsStore& store) const

@@ -26,6 +26,7 @@ public:
     // Takes entry nIndex out; the entries below it move up and the last becomes empty.
     void Remove(int nIndex);
 
+    // Entries longer than a path can be (PATH_MAX) are left out.
     void ReadList(const CSettingsStore& store);
     // Replaces the whole section: one value for each entry that is not empty, under its own position.
     void WriteList(CSettingsStore& store) const;

@@ -5,6 +5,8 @@
 #include "engine/downloads/cdownloaditem.h"
 #include "engine/downloads/cdownloadprogressdlg.h"
 #include "engine/downloads/cdownloadtarget.h"
+#include "engine/downloads/downloadslogging.h"
+#include "framework/cuseractivation.h"
 #include "res/afxres.h"
 #include "res/stringtable.h"
 
@@ -15,7 +17,6 @@
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 
 CDownloadManager::CDownloadManager(QWebEngineProfile* pProfile)
     : QObject(pProfile)
@@ -40,21 +41,29 @@ QString CDownloadManager::SuggestedName(const QWebEngineDownloadRequest* pDownlo
     return strName.isEmpty() ? AfxLoadString(AFX_IDS_UNNAMED_FILE) : strName;
 }
 
-QString CDownloadManager::AskTarget(const QString& strFileName, QWidget* pOwner) const
+QString CDownloadManager::AskTarget(const QString& strFileName) const
 {
-    // On the heap: the owner may be closed while the dialog runs (a command from another program), and takes
-    // its children along.
+    // Modal to no window: while the question is open the main window keeps its close box and its keys (New),
+    // so that no page can hold the user in it. The main window closing closes it, as it closes every modal
+    // window; it is on the heap and deleted here, with no owner to take it along.
     QPointer<QFileDialog> pDialog = new QFileDialog(
-        pOwner, AfxLoadString(AFX_IDS_SAVEFILE), QDir(DefaultFolder()).filePath(strFileName));
+        nullptr, AfxLoadString(AFX_IDS_SAVEFILE), QDir(DefaultFolder()).filePath(strFileName));
     pDialog->setAcceptMode(QFileDialog::AcceptSave);
     pDialog->setFileMode(QFileDialog::AnyFile);
-    pDialog->setWindowModality(pOwner ? Qt::WindowModal : Qt::ApplicationModal);
+    pDialog->setWindowModality(Qt::WindowModal);
     const bool bAccepted = pDialog->exec() == QDialog::Accepted;
     if (!pDialog)
         return {};
     const QString strPath = bAccepted ? pDialog->selectedFiles().value(0) : QString();
     delete pDialog;
     return strPath;
+}
+
+bool CDownloadManager::MayAsk() const
+{
+    if (m_bAsking)
+        return false;
+    return !m_bAskedBefore || CUserActivation::Count() != m_nActivationAtLastAsk;
 }
 
 CDownloadItem* CDownloadManager::ItemAskedAgainBy(const QWebEngineDownloadRequest* pDownload)
@@ -73,13 +82,32 @@ void CDownloadManager::OnDownloadRequested(QWebEngineDownloadRequest* pDownload)
         pItem->ContinueWith(pDownload);
         return;
     }
-    QWidget* pAskOwner = m_pOwner;
-    QWebEngineView* pView = pDownload->page() ? QWebEngineView::forPage(pDownload->page()) : nullptr;
-    if (pView)
-        pAskOwner = pView->window();
+    // As browsers treat automatic downloads: one question at a time, and after one a page has to wait for the
+    // user to act on it again before it may ask once more, so that a page cannot bury the user in questions.
+    if (!MayAsk()) {
+        qCInfo(lcDownloads) << "Refused without a question: a download the user has not acted for"
+                            << pDownload->url();
+        pDownload->cancel();
+        return;
+    }
+    m_bAskedBefore = true;
+    m_nActivationAtLastAsk = CUserActivation::Count();
 
-    // Empty also when the owner went while the question was open: it takes the download along.
-    const QString strPath = AskTarget(SuggestedName(pDownload), pAskOwner);
+    // The request's page() is not asked: in Qt WebEngine 6.4.2 it follows the engine's pointer to the page
+    // without a check, and that pointer is null for a download whose page the engine no longer finds (frames
+    // that New navigated away while a question was open), so the call crashes. The question therefore
+    // belongs to no window. The engine may also delete the request, and the profile take this manager
+    // along, while the question's loop runs; neither is touched then.
+    const QPointer<QWebEngineDownloadRequest> pAlive(pDownload);
+    const QPointer<CDownloadManager> pSelf(this);
+    m_bAsking = true;
+    const QString strPath = AskTarget(SuggestedName(pDownload));
+    if (!pSelf)
+        return;
+    m_bAsking = false;
+    if (!pAlive)
+        return;
+    // Empty also when the main window closed while the question was open.
     if (strPath.isEmpty()) {
         pDownload->cancel();
         return;

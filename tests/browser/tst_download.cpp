@@ -133,6 +133,9 @@ bool tst_Download::StartWith(const QByteArray& links)
 
 void tst_Download::Click(const QString& strId)
 {
+    // The user acts on the page first, as a real click would: a download that a script starts without that,
+    // after the page has had its one question, is refused.
+    QTest::keyClick(m_pRun->EngineFocusWidget(), Qt::Key_Shift);
     m_pRun->Page()->runJavaScript(u"document.getElementById('%1').click();"_s.arg(strId));
 }
 

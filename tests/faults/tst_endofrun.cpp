@@ -1,8 +1,8 @@
 // How the built program's run ends when it is not ended by its own close box: a termination signal (SIGTERM,
 // SIGINT, SIGHUP), or Exit from another program while a modal dialog of another command is open (About, the
-// address dialog, About over About, the save or open dialog that a key brought up). Each time the program
-// ends by itself with exit code 0, its engine's processes go with it, and its settings are written exactly as
-// at a normal close.
+// address dialog, About over the address dialog, the save or open dialog that a key brought up). Each time
+// the program ends by itself with exit code 0, its engine's processes go with it, and its settings are
+// written exactly as at a normal close.
 
 #include "cfixtureserver.h"
 #include "cprocesstreememory.h"
@@ -130,7 +130,7 @@ void tst_EndOfRun::endsAsAtNormalClose_data()
         << QStringList {QStringLiteral("ctrl+s")} << SIGTERM;
     QTest::addRow("exit with About open") << about << kExitCommand;
     QTest::addRow("exit with the address dialog open") << address << kExitCommand;
-    QTest::addRow("exit with About over About") << (about + about) << kExitCommand;
+    QTest::addRow("exit with About over the address dialog") << (address + about) << kExitCommand;
     QTest::addRow("exit with the open dialog of Ctrl+O open")
         << QStringList {QStringLiteral("ctrl+o")} << kExitCommand;
 }

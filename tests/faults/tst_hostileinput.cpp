@@ -1,0 +1,301 @@
+// Input meant to crash the built program or to trap its user in dialogs, each of which once did: a click on a
+// javascript: pop-up, downloads that a page starts by itself (one after another, and from frames while a
+// question is open, with New in between), a burst of commands that open dialogs from another program,
+// window.print() again after every cancel, recent-file entries of megabytes in the settings. Each time the
+// program lives on, shows at most one dialog of a kind, lets New through, and ends cleanly.
+
+#include "cfixtureserver.h"
+#include "cshellsession.h"
+#include "res/afxres.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("另存为");
+const QString kPrintCaption = QStringLiteral("打印");
+const QString kFilePath = QStringLiteral("/w11/file");
+const QString kSettingsFile = QStringLiteral("config/Local AppWizard-Generated Applications/禾澜.conf");
+
+// Reports that it runs where the start page reports its load, so that the session sees it as the start page,
+// then does its harm. Not at its load event: that waits for frames whose downloads are never answered.
+QByteArray HostilePage(const QByteArray& body, const QByteArray& script)
+{
+    return "<!doctype html><html><head><title>start</title><link rel=\"icon\" href=\"data:,\"></head><body>"
+        + body + "<script>fetch('/__beacon/start');" + script + "</script></body></html>";
+}
+
+// A download link that a page's script clicks, without the user, every 200 ms.
+const QByteArray kAutomaticDownloads = R"(setInterval(() => {
+  const a = document.createElement('a');
+  a.href = '/w11/file?' + Date.now();
+  a.download = 'f.bin';
+  document.body.append(a);
+  a.click();
+}, 200);)";
+
+} // namespace
+
+class tst_HostileInput : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void javascriptPopUpFromAClick();
+    void framesDownloadWhileAskingThenNew_data();
+    void framesDownloadWhileAskingThenNew();
+    void burstOfDialogCommands();
+    void automaticDownloads();
+    void printAgainAfterCancel();
+    void oversizedRecentFileEntries_data();
+    void oversizedRecentFileEntries();
+
+private:
+    void PressOnce(CShellSession& shell, const QString& strWindow, const QString& strKey);
+    // Presses Escape in each window captioned strCaption until none is left; false when one stays.
+    bool DismissAll(CShellSession& shell, const QString& strCaption);
+    // Waits until done() holds; meanwhile the most windows captioned strCaption seen at once.
+    int MostWindowsUntil(CShellSession& shell, const QString& strCaption, const std::function<bool()>& done);
+    // Cancels the dialog that is up; then, while the page tries strAttemptPath eight times more, no such
+    // dialog comes; after a key pressed in the page, one comes again.
+    void QuietUntilTheUserActs(
+        CShellSession& shell, const QString& strCaption, const QString& strAttemptPath);
+    // Only the main window is left, and Exit ends the program cleanly.
+    void EndsCleanly(CShellSession& shell);
+
+    CFixtureServer m_server;
+    std::unique_ptr<QTemporaryDir> m_pHome;
+};
+
+void tst_HostileInput::initTestCase()
+{
+    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
+        qPrintable(m_server.errorString()));
+}
+
+void tst_HostileInput::init()
+{
+    m_server.clearRoutes();
+    m_server.clearLog();
+    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    m_server.addRoute(kFilePath, "data", "application/octet-stream", 200,
+        {{"Content-Disposition", "attachment; filename=f.bin"}});
+    m_pHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_pHome->isValid());
+}
+
+void tst_HostileInput::PressOnce(CShellSession& shell, const QString& strWindow, const QString& strKey)
+{
+    shell.Process().RunTool(
+        QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWindow});
+    shell.Process().RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), strKey});
+}
+
+bool tst_HostileInput::DismissAll(CShellSession& shell, const QString& strCaption)
+{
+    for (int i = 0; i < 20; ++i) {
+        // A dialog that another one follows comes at once; two seconds without one is the end.
+        const QString strWindow = shell.Process().WaitForWindow(strCaption, 2000);
+        if (strWindow.isEmpty())
+            return true;
+        PressOnce(shell, strWindow, QStringLiteral("Escape"));
+        (void)QTest::qWaitFor([&] { return shell.Process().Caption(strWindow) != strCaption; }, 10000);
+    }
+    return false;
+}
+
+int tst_HostileInput::MostWindowsUntil(
+    CShellSession& shell, const QString& strCaption, const std::function<bool()>& done)
+{
+    int nMost = 0;
+    const bool bDone = QTest::qWaitFor(
+        [&] {
+            nMost = qMax(nMost, int(shell.Process().VisibleWindows().count(strCaption)));
+            return done();
+        },
+        60000);
+    return bDone ? nMost : -1;
+}
+
+void tst_HostileInput::QuietUntilTheUserActs(
+    CShellSession& shell, const QString& strCaption, const QString& strAttemptPath)
+{
+    QVERIFY(DismissAll(shell, strCaption));
+    const int nAttempts = m_server.requestCount(strAttemptPath);
+    QCOMPARE(MostWindowsUntil(
+                 shell, strCaption, [&] { return m_server.requestCount(strAttemptPath) >= nAttempts + 8; }),
+        0);
+    QVERIFY(shell.Process().PressUntil(shell.Window(), QStringLiteral("shift"),
+        [&] { return !shell.Process().WaitForWindow(strCaption, 1000).isEmpty(); }));
+}
+
+void tst_HostileInput::EndsCleanly(CShellSession& shell)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shell.Process().VisibleWindows(), QStringList {CShellSession::Caption()}, 15000);
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
+}
+
+void tst_HostileInput::javascriptPopUpFromAClick()
+{
+    m_server.addRoute(QStringLiteral("/w11"), HostilePage("<button id=b autofocus>open</button>", R"js(
+document.getElementById('b').onclick = () => {
+  window.open("javascript:'<b>x</b>'");
+  fetch('/__beacon/opened');
+};)js"));
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    QVERIFY(shell.Process().PressUntil(shell.Window(), QStringLiteral("Return"),
+        [&] { return m_server.requestCount(QStringLiteral("/__beacon/opened")) > 0; }));
+    // Alive, and still answering its keys.
+    QVERIFY(shell.NewUntilStartPage());
+    EndsCleanly(shell);
+}
+
+void tst_HostileInput::framesDownloadWhileAskingThenNew_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addRow("New over the bus") << false;
+    QTest::addRow("Ctrl+N") << true;
+}
+
+// Ten frames of the page each get a file: one question comes, the others wait or are refused, and New comes
+// while the question is open. The engine (Qt WebEngine 6.4.2) holds the page's navigation while a question is
+// open inside its download callback: the start page loads once the question is answered.
+void tst_HostileInput::framesDownloadWhileAskingThenNew()
+{
+    QFETCH(bool, byKey);
+    m_server.addRoute(QStringLiteral("/w11"), HostilePage(QByteArray(), R"(
+for (let i = 0; i < 10; ++i) {
+  const frame = document.createElement('iframe');
+  frame.src = '/w11/file?n=' + i;
+  document.body.append(frame);
+})"));
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    QVERIFY(!shell.Process().WaitForWindow(kSaveCaption, 30000).isEmpty());
+
+    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    const int nLoads = shell.StartPageLoads();
+    if (byKey)
+        PressOnce(shell, shell.Window(), QStringLiteral("ctrl+n"));
+    else
+        QCOMPARE(shell.Process().SendCommand(ID_FILE_NEW), QDBusMessage::ReplyMessage);
+    QVERIFY(DismissAll(shell, kSaveCaption));
+    QVERIFY(QTest::qWaitFor([&] { return shell.StartPageLoads() > nLoads; }, 30000));
+    QVERIFY(DismissAll(shell, kSaveCaption));
+    QVERIFY(shell.NewUntilStartPage());
+    EndsCleanly(shell);
+}
+
+// From another program, each command arriving inside the dialog that the one before it opened.
+void tst_HostileInput::burstOfDialogCommands()
+{
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    const QList<quint32> commands {ID_APP_ABOUT, ID_FILE_OPEN, ID_FILE_SAVE_AS};
+    for (int i = 0; i < 100; ++i) {
+        for (const quint32 nID : commands)
+            QCOMPARE(shell.Process().SendCommand(nID), QDBusMessage::ReplyMessage);
+    }
+    // Commands are carried out in the order they came: once New has loaded the start page, all are through.
+    const int nLoads = shell.StartPageLoads();
+    QCOMPARE(shell.Process().SendCommand(ID_FILE_NEW), QDBusMessage::ReplyMessage);
+    QVERIFY(QTest::qWaitFor([&] { return shell.StartPageLoads() > nLoads; }, 120000));
+
+    QStringList expected {
+        CShellSession::Caption(), QStringLiteral("关于"), QStringLiteral("打开"), kSaveCaption};
+    expected.sort();
+    const auto windows = [&] {
+        QStringList captions = shell.Process().VisibleWindows();
+        captions.sort();
+        return captions;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(windows(), expected, 15000);
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
+}
+
+// One question; then, while the user has not touched the page, none; after a key in the page, one again, and
+// New gets through while it is open. The engine holds a page's further downloads while a question is open and
+// hands them over once it is answered.
+void tst_HostileInput::automaticDownloads()
+{
+    m_server.addRoute(QStringLiteral("/w11"), HostilePage(QByteArray(), kAutomaticDownloads));
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    QVERIFY(!shell.Process().WaitForWindow(kSaveCaption, 30000).isEmpty());
+    QCOMPARE(shell.Process().VisibleWindows().count(kSaveCaption), 1);
+
+    QuietUntilTheUserActs(shell, kSaveCaption, kFilePath);
+    if (QTest::currentTestFailed())
+        return;
+    // The key reaches the main window with the question open; its load comes once the question is answered.
+    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    const int nLoads = shell.StartPageLoads();
+    PressOnce(shell, shell.Window(), QStringLiteral("ctrl+n"));
+    QVERIFY(DismissAll(shell, kSaveCaption));
+    QVERIFY(QTest::qWaitFor([&] { return shell.StartPageLoads() > nLoads; }, 30000));
+    QVERIFY(DismissAll(shell, kSaveCaption));
+    EndsCleanly(shell);
+}
+
+// The page prints every 300 ms. After a cancel it gets no dialog until the user acts on it again.
+void tst_HostileInput::printAgainAfterCancel()
+{
+    const QString strBeacon = QStringLiteral("/__beacon/print");
+    m_server.addRoute(QStringLiteral("/w11"),
+        HostilePage(QByteArray(), "setInterval(() => { fetch('/__beacon/print'); window.print(); }, 300);"));
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    QVERIFY(!shell.Process().WaitForWindow(kPrintCaption, 30000).isEmpty());
+    QuietUntilTheUserActs(shell, kPrintCaption, strBeacon);
+    if (QTest::currentTestFailed())
+        return;
+    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    QVERIFY(DismissAll(shell, kPrintCaption));
+    QVERIFY(shell.NewUntilStartPage());
+    EndsCleanly(shell);
+}
+
+void tst_HostileInput::oversizedRecentFileEntries_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addRow("1 MB") << qsizetype(1024 * 1024);
+    QTest::addRow("50 MB") << qsizetype(50 * 1024 * 1024);
+}
+
+// Dropped as the settings are read: the program starts and ends as usual, and the end of the run writes the
+// list without them.
+void tst_HostileInput::oversizedRecentFileEntries()
+{
+    QFETCH(qsizetype, size);
+    const QString strSettings = QDir(m_pHome->path()).filePath(kSettingsFile);
+    QVERIFY(QDir().mkpath(QFileInfo(strSettings).absolutePath()));
+    QFile settings(strSettings);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Recent%20File%20List]\nFile1=/docs/a.txt\nFile2=/");
+    settings.write(QByteArray(size, 'x'));
+    settings.write("\nFile3=/docs/b.txt\n");
+    settings.close();
+
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    QVERIFY(shell.NewUntilStartPage());
+    EndsCleanly(shell);
+
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray saved = settings.readAll();
+    QVERIFY2(saved.size() < 4096, qPrintable(QStringLiteral("%1 bytes").arg(saved.size())));
+    QVERIFY(saved.contains("/docs/a.txt"));
+    QVERIFY(saved.contains("/docs/b.txt"));
+}
+
+QTEST_MAIN(tst_HostileInput)
+#include "tst_hostileinput.moc"
