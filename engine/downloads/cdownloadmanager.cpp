@@ -51,6 +51,9 @@ QString CDownloadManager::AskTarget(const QString& strFileName) const
     pDialog->setAcceptMode(QFileDialog::AcceptSave);
     pDialog->setFileMode(QFileDialog::AnyFile);
     pDialog->setWindowModality(Qt::WindowModal);
+    // The main window going takes the question along, as it would if the question were its child.
+    if (m_pOwner)
+        connect(m_pOwner, &QObject::destroyed, pDialog, &QDialog::reject);
     const bool bAccepted = pDialog->exec() == QDialog::Accepted;
     if (!pDialog)
         return {};
