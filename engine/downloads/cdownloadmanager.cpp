@@ -62,11 +62,11 @@ QString CDownloadManager::AskTarget(const QString& strFileName) const
     return strPath;
 }
 
-bool CDownloadManager::MayAsk() const
+bool CDownloadManager::MayAsk(bool bUsersOwn) const
 {
     if (m_bAsking)
         return false;
-    return !m_bAskedBefore || CUserActivation::Count() != m_nActivationAtLastAsk;
+    return bUsersOwn || !m_bAskedBefore || CUserActivation::Count() != m_nActivationAtLastAsk;
 }
 
 CDownloadItem* CDownloadManager::ItemAskedAgainBy(const QWebEngineDownloadRequest* pDownload)
@@ -87,7 +87,8 @@ void CDownloadManager::OnDownloadRequested(QWebEngineDownloadRequest* pDownload)
     }
     // As browsers treat automatic downloads: one question at a time, and after one a page has to wait for the
     // user to act on it again before it may ask once more, so that a page cannot bury the user in questions.
-    if (!MayAsk()) {
+    // Saving the page is the user's own command (the engine's menu); no page can start it.
+    if (!MayAsk(pDownload->isSavePageDownload())) {
         qCInfo(lcDownloads) << "Refused without a question: a download the user has not acted for"
                             << pDownload->url();
         pDownload->cancel();

@@ -37,8 +37,9 @@ private:
     void OnDownloadRequested(QWebEngineDownloadRequest* pDownload);
     // The chosen path, empty when the user cancelled.
     QString AskTarget(const QString& strFileName) const;
-    // No question is open, and the user has acted on a page since the last one, or there was none.
-    bool MayAsk() const;
+    // No question is open, and the download is the user's own, or the user has acted on a page since the last
+    // question, or there was none.
+    bool MayAsk(bool bUsersOwn) const;
     static QString SuggestedName(const QWebEngineDownloadRequest* pDownload);
     CDownloadItem* ItemAskedAgainBy(const QWebEngineDownloadRequest* pDownload);
 
