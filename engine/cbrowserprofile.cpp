@@ -25,9 +25,9 @@ const QString kStorageName = QStringLiteral("Tarvel");
 
 // Qt WebEngine 6.4.2 sets a profile up in its default folder, <application data>/QtWebEngine/<storage name>
 // ("OffTheRecord" for one in memory), as the profile is made, before any other folder can be given to it, and
-// writes the first preferences (user_prefs.json) there when it moves to the folder it is given: a stray folder
-// beside the store, which nothing reads. It goes as the profile is made and again as the store ends, once the
-// engine has written it.
+// writes the first preferences (user_prefs.json) there when it moves to the folder it is given: a stray
+// folder beside the store, which nothing reads. It goes as the profile is made and again as the store ends,
+// once the engine has written it.
 void RemoveDefaultFolder()
 {
     const QString strStorageName = s_bInMemory ? QStringLiteral("OffTheRecord") : kStorageName;
