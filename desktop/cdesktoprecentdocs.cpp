@@ -74,7 +74,11 @@ bool CDesktopRecentDocs::Add(const QString& strPathName, const QString& strAppNa
         return false;
     QDir().mkpath(QFileInfo(GetFileName()).absolutePath());
     // Written whole and in place at once, readable by this user only: it tells what the user worked on.
-    return g_file_set_contents_full(file.constData(), data.get(), static_cast<gssize>(nLength),
-        GFileSetContentsFlags(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_ONLY_EXISTING), 0600,
-        nullptr);
+    if (!g_file_set_contents_full(file.constData(), data.get(), static_cast<gssize>(nLength),
+            GFileSetContentsFlags(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_ONLY_EXISTING), 0600,
+            nullptr))
+        return false;
+    // GLib 2.84 (Debian 13) keeps the mode of a list that was there before rather than the one given above
+    // (2.74 applied it): a list left readable by others is made private here.
+    return QFile::setPermissions(GetFileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -59,6 +59,13 @@ QWebEngineProfile* CBrowserProfile::Get()
         // A named profile of Qt WebEngine 6.4.2 sends no Accept-Language at all and tells scripts only the
         // engine's own language; a browser tells both the user's languages.
         s_pProfile->setHttpAcceptLanguage(CAcceptLanguages::ForSystemLocale());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Qt WebEngine 6.8 remembers an answer to a permission request in the profile (permissions.json) and
+        // gives it again without asking; 6.4 asks every time. A refusal in silent mode is no choice of the
+        // user's: the page is asked again (and refused again) next time rather than refused for good.
+        s_pProfile->setPersistentPermissionsPolicy(
+            QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
+#endif
         // New windows open only when the user asked for them (a click), never by a script on its own.
         s_pProfile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         // Left alone the engine drops every download; the platform's browser asked where to save it.

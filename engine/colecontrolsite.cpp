@@ -35,8 +35,11 @@ COleControlSite::COleControlSite(QWebEngineProfile* pProfile, QObject* pParent)
             m_bNavigating = false;
     });
     connect(this, &QWebEnginePage::certificateError, this, &COleControlSite::OnCertificateError);
-    connect(this, &QWebEnginePage::featurePermissionRequested, this,
-        &COleControlSite::OnFeaturePermissionRequested);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this, &COleControlSite::OnPermissionRequested);
+#else
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, &COleControlSite::OnPermissionRequested);
+#endif
     connect(this, &QWebEnginePage::newWindowRequested, this, &COleControlSite::OnNewWindowRequested);
     connect(this, &QWebEnginePage::authenticationRequired, this,
         [this](const QUrl&, QAuthenticator* pAuthenticator) { OnAuthenticationRequired(pAuthenticator); });
@@ -146,11 +149,19 @@ void COleControlSite::OnCertificateError(const QWebEngineCertificateError& certi
     error.rejectCertificate();
 }
 
-void COleControlSite::OnFeaturePermissionRequested(const QUrl& securityOrigin, Feature feature)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+void COleControlSite::OnPermissionRequested(QWebEnginePermission permission)
+{
+    if (m_bSilent)
+        permission.deny();
+}
+#else
+void COleControlSite::OnPermissionRequested(const QUrl& securityOrigin, Feature feature)
 {
     if (m_bSilent)
         setFeaturePermission(securityOrigin, feature, PermissionDeniedByUser);
 }
+#endif
 
 // A null authenticator cancels the request; one left as it came would be sent on with empty credentials.
 void COleControlSite::OnAuthenticationRequired(QAuthenticator* pAuthenticator)

@@ -4,6 +4,9 @@
 #include "engine/cscriptstopper.h"
 
 #include <QWebEnginePage>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 
 class IOleCommandTarget;
 class QAuthenticator;
@@ -48,7 +51,12 @@ private:
     void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
     void OnScriptError(const QVariantMap& details);
     void OnCertificateError(const QWebEngineCertificateError& certificateError);
-    void OnFeaturePermissionRequested(const QUrl& securityOrigin, Feature feature);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt WebEngine 6.8 asks through a permission object and deprecates the request by feature.
+    void OnPermissionRequested(QWebEnginePermission permission);
+#else
+    void OnPermissionRequested(const QUrl& securityOrigin, Feature feature);
+#endif
     void OnAuthenticationRequired(QAuthenticator* pAuthenticator);
     void OnExternalLink(const QUrl& url, bool bFromRedirect);
 

@@ -217,11 +217,29 @@ void tst_SilentMode::permissionRequestsRefused()
             "navigator.geolocation.getCurrentPosition(() => report('location', 'granted'), "
             "error => report('location', error.code === error.PERMISSION_DENIED ? 'denied' : error.code));"));
     QVERIFY(m_pRun->StartShown());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSignalSpy requested(m_pRun->Page(), &QWebEnginePage::permissionRequested);
+#else
     QSignalSpy requested(m_pRun->Page(), &QWebEnginePage::featurePermissionRequested);
+#endif
     QVERIFY(m_pRun->Load(QStringLiteral("/w11/ask")));
     QCOMPARE(Reported(QStringLiteral("notifications")), QStringLiteral("denied"));
     QCOMPARE(Reported(QStringLiteral("location")), QStringLiteral("denied"));
     QCOMPARE(requested.size(), 2);
+    QVERIFY(NothingPoppedUp());
+    // A silent refusal is not kept as the answer for later: the page asks again and is refused again.
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/ask?again")));
+    QVERIFY(TarvelTest::WaitUntil(
+        [&] {
+            return m_server.requestCount(QStringLiteral("/__beacon/notifications")) == 2
+                && m_server.requestCount(QStringLiteral("/__beacon/location")) == 2;
+        },
+        kWaitMs));
+    for (const CFixtureServer::Request& request : m_server.requests()) {
+        if (request.path.startsWith(QStringLiteral("/__beacon/")))
+            QCOMPARE(QUrl::fromPercentEncoding(request.query.toUtf8()), QStringLiteral("denied"));
+    }
+    QCOMPARE(requested.size(), 4);
     QVERIFY(NothingPoppedUp());
 }
 

@@ -31,6 +31,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QWebEngineHistory>
 
 #include <grp.h>
@@ -46,7 +47,7 @@ const QByteArray kStartPage
     = R"(<!doctype html><html><head><title>Start page</title></head><body><h1>w11</h1></body></html>)";
 const QByteArray kSecondPage = R"(<!doctype html><html><body>second</body></html>)";
 const QString kUntitledCaption = QStringLiteral("无标题 - Tarvel");
-const QDateTime kLongAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+const QDateTime kLongAgo(QDate(2001, 2, 3), QTime(4, 5, 6), QTimeZone::utc());
 
 QString Caption(const QString& strTitle)
 {

@@ -82,9 +82,28 @@ void tst_Install::metainfo()
 {
     const QString strPath
         = Installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(AfxGetDesktopId()));
+    // AppStream 1.0 (Debian 13) wants the developer in a <developer> element (developer-info-missing under
+    // --strict without it; the older <developer_name> is deprecated there) and a home page. AppStream 0.16
+    // (Debian 12) does not know that element yet: under --strict that unknown tag is its one finding, and
+    // without --strict it accepts the file.
+    const ToolResult version = RunTool(QStringLiteral("appstreamcli"), {QStringLiteral("--version")});
+    const QVersionNumber appStream
+        = QVersionNumber::fromString(version.strOutput.section(QLatin1Char(':'), 1).trimmed());
+    QVERIFY2(!appStream.isNull(), qPrintable(version.strOutput));
     const ToolResult validation = RunTool(QStringLiteral("appstreamcli"),
         {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--strict"), strPath});
-    QVERIFY2(validation.nExitCode == 0, qPrintable(validation.strOutput));
+    if (appStream >= QVersionNumber(1)) {
+        QVERIFY2(validation.nExitCode == 0, qPrintable(validation.strOutput));
+    } else {
+        const QStringList findings = validation.strOutput.split(QLatin1Char('\n'))
+                                         .filter(QRegularExpression(QStringLiteral("^[EWI]: ")));
+        QVERIFY2(
+            findings.size() == 1 && findings.constFirst().endsWith(QLatin1String(": unknown-tag developer")),
+            qPrintable(validation.strOutput));
+        const ToolResult plain = RunTool(QStringLiteral("appstreamcli"),
+            {QStringLiteral("validate"), QStringLiteral("--no-net"), strPath});
+        QVERIFY2(plain.nExitCode == 0, qPrintable(plain.strOutput));
+    }
 
     QFile file(strPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -98,11 +117,20 @@ void tst_Install::metainfo()
             continue;
         const QString strName = xml.name().toString();
         const QString strLanguage = xml.attributes().value(QStringLiteral("xml:lang")).toString();
-        if (strName == QLatin1String("release"))
+        if (strName == QLatin1String("release")) {
             releases << xml.attributes().value(QStringLiteral("version")).toString();
-        else if (leaves.contains(strName))
+        } else if (strName == QLatin1String("developer")) {
+            values.insert(
+                QStringLiteral("developer@id"), xml.attributes().value(QStringLiteral("id")).toString());
+            if (xml.readNextStartElement() && xml.name() == QLatin1String("name"))
+                values.insert(QStringLiteral("developer"), xml.readElementText());
+        } else if (strName == QLatin1String("url")) {
+            values.insert(QStringLiteral("url@") + xml.attributes().value(QStringLiteral("type")).toString(),
+                xml.readElementText());
+        } else if (leaves.contains(strName)) {
             values.insert(strLanguage.isEmpty() ? strName : strName + QLatin1Char('@') + strLanguage,
                 xml.readElementText());
+        }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(values.value(QStringLiteral("id")), AfxGetDesktopId());
@@ -117,6 +145,10 @@ void tst_Install::metainfo()
     QCOMPARE(values.value(QStringLiteral("value")), QStringLiteral("Tarvel Microsoft 基础类应用程序"));
     QCOMPARE(values.value(QStringLiteral("launchable")), AfxGetDesktopId() + QStringLiteral(".desktop"));
     QCOMPARE(values.value(QStringLiteral("binary")), QStringLiteral("tarvel"));
+    // The package's maintainer, and the home page set at build time.
+    QCOMPARE(values.value(QStringLiteral("developer")), QStringLiteral("Tarvel developers"));
+    QCOMPARE(values.value(QStringLiteral("developer@id")), QStringLiteral("org.tarvel"));
+    QCOMPARE(values.value(QStringLiteral("url@homepage")), QStringLiteral("https://tarvel.org/"));
     QCOMPARE(releases, QStringList {QStringLiteral("1.0.0.1")});
     QCOMPARE(AfxGetVersionString(), QStringLiteral("1.0.0.1"));
 }

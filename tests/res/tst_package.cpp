@@ -1,7 +1,9 @@
 // The Debian package that cpack makes from the build tree: its control fields and files, that the package
-// manager can install it here, that lintian finds nothing wrong with it, and that the program unpacked from
-// it starts, opens the start page, and shows its window under the class its desktop entry names. The package
-// is never installed on this machine.
+// manager can install it here, that lintian finds nothing wrong with it, that the program unpacked from it
+// starts, opens the start page, and shows its window under the class its desktop entry names, and that it
+// installs into a clean system of this release and starts there. The package is never installed on this
+// machine itself: the clean system is a throwaway layer over the one that scripts/test keeps (as root) and
+// names in TARVEL_CLEAN_ROOT.
 
 #include "cfixtureserver.h"
 #include "installtest.h"
@@ -13,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace TarvelTest;
 
@@ -34,10 +38,15 @@ private Q_SLOTS:
     void packageManagerAcceptsIt();
     void lintianFindsNothing();
     void unpackedProgramStarts();
+    void installsAndStartsOnACleanSystem();
 
 private:
     QString ControlField(const QString& strField) const;
     QString WindowOf(qint64 nPid) const;
+    // Starts the program as given, waits for it to load the start page from the fixture server and show its
+    // window, checks the window, then asks it over the session bus to exit.
+    void StartsShowsAndExits(QProcess& program, const QString& strProgram, const QStringList& arguments,
+        const QString& strWindowClass);
 
     QTemporaryDir m_work;
     QString m_strPackage;
@@ -71,14 +80,24 @@ void tst_Package::controlFields()
 
     // The libraries the program file links come from the shared-library dependencies; the plugin, the
     // toolkit's translations and the font that are only loaded at run time are named by hand.
+    // The libraries' packages are named by release (Debian 13 has libqt6core6t64 where Debian 12 has
+    // libqt6core6): each is the package of this system that holds the library.
     QStringList depends;
     for (const QString& strDepend : ControlField(QStringLiteral("Depends")).split(QLatin1Char(',')))
         depends << strDepend.trimmed().section(QLatin1Char(' '), 0, 0);
-    for (const char* pszPackage : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6dbus6",
-             "libqt6webenginecore6", "libqt6webenginewidgets6", "libglib2.0-0", "qt6-qpa-plugins",
-             "qt6-translations-l10n", "fonts-noto-cjk"}) {
-        QVERIFY2(depends.contains(QLatin1String(pszPackage)), qPrintable(depends.join(QLatin1Char(','))));
+    QStringList expected = {QStringLiteral("qt6-qpa-plugins"), QStringLiteral("qt6-translations-l10n"),
+        QStringLiteral("fonts-noto-cjk")};
+    for (const char* pszLibrary : {"libc.so.6", "libQt6Core.so.6", "libQt6Widgets.so.6", "libQt6DBus.so.6",
+             "libQt6WebEngineCore.so.6", "libQt6WebEngineWidgets.so.6", "libglib-2.0.so.0"}) {
+        const ToolResult owner = RunTool(
+            QStringLiteral("dpkg-query"), {QStringLiteral("--search"), QStringLiteral("*/") + pszLibrary});
+        QVERIFY2(owner.nExitCode == 0, qPrintable(owner.strOutput));
+        // "libqt6core6t64:amd64: /usr/lib/x86_64-linux-gnu/libQt6Core.so.6"
+        expected << owner.strOutput.section(QLatin1Char(':'), 0, 0);
     }
+    for (const QString& strPackage : expected)
+        QVERIFY2(depends.contains(strPackage),
+            qPrintable(strPackage + QLatin1String(" not in ") + depends.join(QLatin1Char(','))));
 }
 
 void tst_Package::holdsExactlyTheInstalledFiles()
@@ -140,28 +159,20 @@ QString tst_Package::WindowOf(qint64 nPid) const
     return strWindow;
 }
 
-void tst_Package::unpackedProgramStarts()
+void tst_Package::StartsShowsAndExits(
+    QProcess& program, const QString& strProgram, const QStringList& arguments, const QString& strWindowClass)
 {
-    const QString strRoot = m_work.filePath(QStringLiteral("root"));
-    QCOMPARE(
-        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), m_strPackage, strRoot}).nExitCode,
-        0);
-    const QMap<QString, QString> entry = ReadDesktopEntry(
-        strRoot + QStringLiteral("/usr/share/applications/%1.desktop").arg(AfxGetDesktopId()));
-    QVERIFY(!entry.value(QStringLiteral("StartupWMClass")).isEmpty());
-
     CFixtureServer server;
     QVERIFY2(server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
         qPrintable(server.errorString()));
     server.addRoute(QStringLiteral("/w11"), kStartPage);
 
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The program as the entry starts it, with no file: its field code (%U) names none.
-    const QString strProgram = entry.value(QStringLiteral("Exec")).section(QLatin1Char(' '), 0, 0);
-    program.start(strRoot + QStringLiteral("/usr/bin/") + strProgram, {});
+    program.start(strProgram, arguments);
     QVERIFY(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(server.requestCount(QStringLiteral("/__beacon/loaded")) == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requestCount(QStringLiteral("/__beacon/loaded")) == 1
+            || program.state() == QProcess::NotRunning,
+        120000);
+    QVERIFY2(program.state() == QProcess::Running, "the program ended before it loaded the start page");
 
     const QString strWindow = WindowOf(program.processId());
     QVERIFY(!strWindow.isEmpty());
@@ -169,8 +180,7 @@ void tst_Package::unpackedProgramStarts()
     const QString strClass = RunTool(QStringLiteral("xprop"),
         {QStringLiteral("-id"), strWindow, QStringLiteral("-notype"), QStringLiteral("WM_CLASS")})
                                  .strOutput.trimmed();
-    QCOMPARE(strClass,
-        QStringLiteral("WM_CLASS = \"tarvel\", \"%1\"").arg(entry.value(QStringLiteral("StartupWMClass"))));
+    QCOMPARE(strClass, QStringLiteral("WM_CLASS = \"tarvel\", \"%1\"").arg(strWindowClass));
     // The window's icon, as the taskbar reads it: the program's icon at its full size.
     const QString strIcon = RunTool(QStringLiteral("xprop"),
         {QStringLiteral("-id"), strWindow, QStringLiteral("-notype"), QStringLiteral("-f"),
@@ -189,6 +199,78 @@ void tst_Package::unpackedProgramStarts()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+void tst_Package::unpackedProgramStarts()
+{
+    const QString strRoot = m_work.filePath(QStringLiteral("root"));
+    QCOMPARE(
+        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), m_strPackage, strRoot}).nExitCode,
+        0);
+    const QMap<QString, QString> entry = ReadDesktopEntry(
+        strRoot + QStringLiteral("/usr/share/applications/%1.desktop").arg(AfxGetDesktopId()));
+    QVERIFY(!entry.value(QStringLiteral("StartupWMClass")).isEmpty());
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The program as the entry starts it, with no file: its field code (%U) names none.
+    const QString strProgram = entry.value(QStringLiteral("Exec")).section(QLatin1Char(' '), 0, 0);
+    StartsShowsAndExits(program, strRoot + QStringLiteral("/usr/bin/") + strProgram, {},
+        entry.value(QStringLiteral("StartupWMClass")));
+}
+
+// As a user installs it: apt-get install ./tarvel_….deb on a system of this release that has nothing else of
+// ours, the dependencies coming from the release (from the system's package cache: the test runs without the
+// network), then the program started as the desktop entry starts it. The system is a layer over the clean one
+// that goes with the test, so the clean one stays clean; the program shares the test's network, X server and
+// session bus.
+void tst_Package::installsAndStartsOnACleanSystem()
+{
+    if (geteuid() != 0)
+        QSKIP("Installing into a clean system needs root (scripts/test as root prepares one)");
+    const QString strClean = qEnvironmentVariable("TARVEL_CLEAN_ROOT");
+    if (strClean.isEmpty() || !QFileInfo::exists(strClean + QStringLiteral("/.tarvel-root")))
+        QSKIP("No clean system of this release: scripts/test run as root prepares one and names it in "
+              "TARVEL_CLEAN_ROOT");
+
+    const QString strLayer = m_work.filePath(QStringLiteral("layer"));
+    const QString strLog = m_work.filePath(QStringLiteral("apt.log"));
+    QVERIFY(QDir().mkpath(strLayer));
+    QVERIFY(QFile::copy(m_strPackage, strLayer + QStringLiteral("/tarvel.deb")));
+    const QMap<QString, QString> entry
+        = ReadDesktopEntry(QStringLiteral(TARVEL_BUILD_DIR "/generated/%1.desktop").arg(AfxGetDesktopId()));
+    QVERIFY(!entry.value(QStringLiteral("Exec")).isEmpty());
+    const QString strExec = entry.value(QStringLiteral("Exec")).section(QLatin1Char(' '), 0, 0);
+
+    // Each step execs the next, so the program keeps the process id that QProcess sees. The temporary folder
+    // is shared (not what is mounted under it) for the X server's and the bus's sockets.
+    const QString strScript = QStringLiteral(R"(set -e
+clean=$1 layer=$2 log=$3 program=$4
+mkdir -p "$layer/upper" "$layer/work" "$layer/root"
+mount --make-rprivate /
+mount -t overlay overlay -o "lowerdir=$clean,upperdir=$layer/upper,workdir=$layer/work" "$layer/root"
+mount -t proc proc "$layer/root/proc"
+mount --rbind /dev "$layer/root/dev"
+mount --bind /tmp "$layer/root/tmp"
+if [ -d /tmp/.X11-unix ]; then mount --bind /tmp/.X11-unix "$layer/root/tmp/.X11-unix"; fi
+cp "$layer/tarvel.deb" "$layer/root/root/"
+cd "$layer/root"
+exec chroot . /bin/sh -c '
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-download /root/tarvel.deb >"$1" 2>&1 || exit 3
+    cd /root && HOME=/root exec "$2"' chroot "$log" "$program"
+)");
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The log is written inside, under the shared temporary folder.
+    StartsShowsAndExits(program, QStringLiteral("unshare"),
+        {QStringLiteral("-m"), QStringLiteral("--"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+            strScript, QStringLiteral("install"), strClean, strLayer, strLog, strExec},
+        entry.value(QStringLiteral("StartupWMClass")));
+    if (QTest::currentTestFailed()) {
+        QFile log(strLog);
+        if (log.open(QIODevice::ReadOnly))
+            qWarning().noquote() << "apt-get:" << log.readAll();
+    }
 }
 
 QTEST_MAIN(tst_Package)
