@@ -363,12 +363,16 @@ private:
     bool LeaveStartPage();
     // Whether the command just finished asked for the start page again. The engine takes the address it is
     // asked for at once, as the address it is going to: whatever is not asked for by now never will be.
-    void ExpectStartPageLoad(int nStartRequestsBefore, bool bLoad);
+    // Counted from LeaveStartPage on: Qt WebEngine 6.8 sometimes sends the first request for the start page
+    // over a connection that the previous test's window left open, and sends it again on a new one when the
+    // server has closed that one; both reach the server before the page has loaded.
+    void ExpectStartPageLoad(bool bLoad);
 
     CFixtureServer m_server;
     QTemporaryDir m_dir;
     std::unique_ptr<CRunningApp> m_pRun;
     int m_nHistoryBefore = 0;
+    int m_nStartRequestsBefore = 0;
 };
 
 void tst_OpenSave::initTestCase()
@@ -437,20 +441,21 @@ bool tst_OpenSave::LeaveStartPage()
     if (!m_pRun->WaitForPage(QStringLiteral("/w11/second")))
         return false;
     m_nHistoryBefore = m_pRun->Page()->history()->count();
+    m_nStartRequestsBefore = StartRequests();
     return true;
 }
 
-void tst_OpenSave::ExpectStartPageLoad(int nStartRequestsBefore, bool bLoad)
+void tst_OpenSave::ExpectStartPageLoad(bool bLoad)
 {
     QWebEnginePage* pPage = m_pRun->Page();
     QCOMPARE(pPage->requestedUrl().path(), bLoad ? QStringLiteral("/w11") : QStringLiteral("/w11/second"));
     if (!bLoad) {
-        QCOMPARE(StartRequests(), nStartRequestsBefore);
+        QCOMPARE(StartRequests(), m_nStartRequestsBefore);
         return;
     }
     // A new navigation, not a reload: the history grows by it.
     QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
-    QCOMPARE(StartRequests(), nStartRequestsBefore + 1);
+    QCOMPARE(StartRequests(), m_nStartRequestsBefore + 1);
     QCOMPARE(pPage->history()->count(), m_nHistoryBefore + 1);
 }
 
@@ -808,7 +813,7 @@ void tst_OpenSave::openDialog()
     QVERIFY(seen.bModalToFrame);
     QVERIFY(bNoDotShown);
     // Cancelled: nothing changes.
-    ExpectStartPageLoad(1, false);
+    ExpectStartPageLoad(false);
     QCOMPARE(m_pRun->Frame()->windowTitle(), kUntitledCaption);
     QCOMPARE(RecentFiles(), QStringList(4));
 }
@@ -861,7 +866,7 @@ void tst_OpenSave::openAnyFile()
     QVERIFY(StartApp());
     QVERIFY(LeaveStartPage());
     QVERIFY(OpenThroughDialog(strName));
-    ExpectStartPageLoad(1, true);
+    ExpectStartPageLoad(true);
     QCOMPARE(m_pRun->Frame()->windowTitle(), Caption(QFileInfo(opened).fileName()));
     QCOMPARE(Document()->GetPathName(), strOpened);
     QVERIFY(!Document()->IsModified());
@@ -915,7 +920,7 @@ void tst_OpenSave::openDocumentsOwnFile()
     }});
     QVERIFY(m_pRun->Command(ID_FILE_OPEN));
     QCOMPARE(answers.Answered(), 1);
-    ExpectStartPageLoad(2, reopens);
+    ExpectStartPageLoad(reopens);
     QVERIFY(QTest::qWaitForWindowActive(m_pRun->Frame()));
     QCOMPARE(Document()->GetPathName(), reopens ? Path(choose) : strDoc);
     if (!reopens)
@@ -983,7 +988,7 @@ void tst_OpenSave::openFailures()
     QCOMPARE(box.strCaption, QStringLiteral("禾澜"));
     QCOMPARE(box.nIcon, int(QMessageBox::Warning));
     // The document and the page stay as they were; an entry that failed leaves the list.
-    ExpectStartPageLoad(2, false);
+    ExpectStartPageLoad(false);
     QCOMPARE(m_pRun->Frame()->windowTitle(), Caption(QStringLiteral("doc.txt")));
     QCOMPARE(Document()->GetPathName(), strDoc);
     QCOMPARE(RecentFiles(), throughDialog ? recentBefore : recentBefore.mid(1) << QString());
@@ -1022,7 +1027,7 @@ void tst_OpenSave::recentFileCommands()
     CModalWatcher watcher([](QWidget* pModal) { pModal->close(); });
     QCOMPARE(m_pRun->Command(command), true);
     QVERIFY(!watcher.Seen());
-    ExpectStartPageLoad(1, !opened.isEmpty());
+    ExpectStartPageLoad(!opened.isEmpty());
     if (opened.isEmpty()) {
         QVERIFY(Document()->GetPathName().isEmpty());
         QCOMPARE(RecentFiles(), recentBefore);
@@ -1061,7 +1066,7 @@ void tst_OpenSave::namesAsGiven()
     CModalWatcher watcher([](QWidget* pModal) { pModal->close(); });
     CDocument* pDoc = m_pRun->App().OpenDocumentFile(name);
     QVERIFY(!watcher.Seen());
-    ExpectStartPageLoad(1, !opened.isEmpty());
+    ExpectStartPageLoad(!opened.isEmpty());
     QCOMPARE(pDoc ? pDoc->GetPathName() : QString(), opened);
 }
 
