@@ -211,11 +211,12 @@ void tst_SilentMode::certificateErrorRefused()
 
 void tst_SilentMode::permissionRequestsRefused()
 {
-    m_server.addRoute(QStringLiteral("/w11/ask"),
-        Page({},
-            "Notification.requestPermission().then(answer => report('notifications', answer));\n"
-            "navigator.geolocation.getCurrentPosition(() => report('location', 'granted'), "
-            "error => report('location', error.code === error.PERMISSION_DENIED ? 'denied' : error.code));"));
+    const QByteArray ask = Page({},
+        "Notification.requestPermission().then(answer => report('notifications', answer));\n"
+        "navigator.geolocation.getCurrentPosition(() => report('location', 'granted'), "
+        "error => report('location', error.code === error.PERMISSION_DENIED ? 'denied' : error.code));");
+    m_server.addRoute(QStringLiteral("/w11/ask"), ask);
+    m_server.addRoute(QStringLiteral("/w11/again"), ask);
     QVERIFY(m_pRun->StartShown());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QSignalSpy requested(m_pRun->Page(), &QWebEnginePage::permissionRequested);
@@ -228,7 +229,7 @@ void tst_SilentMode::permissionRequestsRefused()
     QCOMPARE(requested.size(), 2);
     QVERIFY(NothingPoppedUp());
     // A silent refusal is not kept as the answer for later: the page asks again and is refused again.
-    QVERIFY(m_pRun->Load(QStringLiteral("/w11/ask?again")));
+    QVERIFY(m_pRun->Load(QStringLiteral("/w11/again")));
     QVERIFY(TarvelTest::WaitUntil(
         [&] {
             return m_server.requestCount(QStringLiteral("/__beacon/notifications")) == 2

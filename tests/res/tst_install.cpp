@@ -125,8 +125,10 @@ void tst_Install::metainfo()
             if (xml.readNextStartElement() && xml.name() == QLatin1String("name"))
                 values.insert(QStringLiteral("developer"), xml.readElementText());
         } else if (strName == QLatin1String("url")) {
-            values.insert(QStringLiteral("url@") + xml.attributes().value(QStringLiteral("type")).toString(),
-                xml.readElementText());
+            // Read before the text, which moves the reader past the element.
+            const QString strKey
+                = QStringLiteral("url@") + xml.attributes().value(QStringLiteral("type")).toString();
+            values.insert(strKey, xml.readElementText());
         } else if (leaves.contains(strName)) {
             values.insert(strLanguage.isEmpty() ? strName : strName + QLatin1Char('@') + strLanguage,
                 xml.readElementText());

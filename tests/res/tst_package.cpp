@@ -256,7 +256,7 @@ if [ -d /tmp/.X11-unix ]; then mount --bind /tmp/.X11-unix "$layer/root/tmp/.X11
 cp "$layer/tarvel.deb" "$layer/root/root/"
 cd "$layer/root"
 exec chroot . /bin/sh -c '
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-download /root/tarvel.deb >"$1" 2>&1 || exit 3
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q /root/tarvel.deb >"$1" 2>&1 || exit 3
     cd /root && HOME=/root exec "$2"' chroot "$log" "$program"
 )");
     QProcess program;
