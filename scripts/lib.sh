@@ -106,6 +106,9 @@ make_root() {
         tail -n 20 "$root.log" >&2
         return 1
     }
+    # A system that can be made again needs no sync after each file that dpkg writes: installs take a
+    # fraction of the time.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/tarvel-unsafe-io"
     # Nothing that a package installs there starts a service.
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod 755 "$root/usr/sbin/policy-rc.d"

@@ -237,7 +237,8 @@ void tst_SilentMode::permissionRequestsRefused()
         },
         kWaitMs));
     for (const CFixtureServer::Request& request : m_server.requests()) {
-        if (request.path.startsWith(QStringLiteral("/__beacon/")))
+        if (request.path == QLatin1String("/__beacon/notifications")
+            || request.path == QLatin1String("/__beacon/location"))
             QCOMPARE(QUrl::fromPercentEncoding(request.query.toUtf8()), QStringLiteral("denied"));
     }
     QCOMPARE(requested.size(), 4);

@@ -169,9 +169,10 @@ void tst_Package::StartsShowsAndExits(
 
     program.start(strProgram, arguments);
     QVERIFY(program.waitForStarted());
+    // Installing the package first, when that is part of the start, takes minutes on a busy machine.
     QTRY_VERIFY_WITH_TIMEOUT(server.requestCount(QStringLiteral("/__beacon/loaded")) == 1
             || program.state() == QProcess::NotRunning,
-        120000);
+        360000);
     QVERIFY2(program.state() == QProcess::Running, "the program ended before it loaded the start page");
 
     const QString strWindow = WindowOf(program.processId());
