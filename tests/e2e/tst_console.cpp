@@ -39,8 +39,9 @@ void tst_Console::output_data()
     QTest::addColumn<QString>("expectedError");
 
     QTest::addRow("normal run") << QString() << QString();
+    // The category at every level: Qt WebEngine 6.4 writes the report as info, 6.8 as debug.
     QTest::addRow("the user asks for the engine's report")
-        << u"qt.webenginecontext.info=true"_s << u"Init Parameters"_s;
+        << u"qt.webenginecontext=true"_s << u"Init Parameters"_s;
 }
 
 void tst_Console::output()
