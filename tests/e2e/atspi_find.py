@@ -8,6 +8,10 @@ import time
 
 import pyatspi
 
+# Qt 6.8's bridge (Debian 13) names the push button's role "button", where Qt 6.4's says "push button": the
+# same role (ROLE_PUSH_BUTTON), known here by the older name.
+ROLE_NAMES = {'button': 'push button'}
+
 
 def walk(node, depth=0):
     if node is None or depth > 60:
@@ -27,7 +31,8 @@ def tree(pid):
                 continue
             for node in walk(app):
                 try:
-                    yield node.getRoleName(), node.name
+                    role = node.getRoleName()
+                    yield ROLE_NAMES.get(role, role), node.name
                 except Exception:
                     pass
         except Exception:
