@@ -155,7 +155,17 @@ document.getElementById('b').onclick = () => {
         [&] { return m_server.requestCount(QStringLiteral("/__beacon/opened")) > 0; }));
     // Alive, and still answering its keys.
     QVERIFY(shell.NewUntilStartPage());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt WebEngine 6.8 opens the window, as for any window.open from a click, showing what the address's
+    // script gives (a page without a title); it goes with the main window. On 6.4.2 the engine reports the
+    // address as blocked and nothing opens (see COleControlSite::OnNewWindowRequested).
+    QTRY_COMPARE_WITH_TIMEOUT(
+        int(shell.Process().VisibleWindows().count(QStringLiteral("Tarvel 网页窗口"))), 1, 15000);
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
+#else
     EndsCleanly(shell);
+#endif
 }
 
 void tst_HostileInput::framesDownloadWhileAskingThenNew_data()
