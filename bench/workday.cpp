@@ -279,6 +279,13 @@ int main(int argc, char** argv)
     }
     std::printf("slope: tree %+.2f MiB per 100 navigations, shell %+.2f MiB per 100 navigations\n",
         Slope(readings, &Memory::dTreeMiB), Slope(readings, &Memory::dShellMiB));
+    // The first fifth also fills the engine's caches and loads the print dialog's plug-ins once; what piles
+    // up day by day shows in the slope after it.
+    if (readings.size() > 2) {
+        std::printf(
+            "slope after the first fifth: tree %+.2f MiB per 100 navigations, shell %+.2f MiB per 100\n",
+            Slope(readings.mid(1), &Memory::dTreeMiB), Slope(readings.mid(1), &Memory::dShellMiB));
+    }
     std::printf("growth over the day: tree %+.1f MiB, shell %+.1f MiB\n",
         readings.last().dTreeMiB - readings.first().dTreeMiB,
         readings.last().dShellMiB - readings.first().dShellMiB);
@@ -291,8 +298,8 @@ int main(int argc, char** argv)
     } else {
         failures << QStringLiteral("New (Ctrl+N) did not boot the application again");
     }
-    std::printf("done: %d pop-ups, %d downloads, %d prints; %d s\n", nPopupsDone, nDownloadsDone, nPrintsDone,
-        int(clock.elapsed() / 1000));
+    std::printf("tried: %d pop-ups, %d downloads, %d prints in %d s; %d failed (listed below)\n", nPopupsDone,
+        nDownloadsDone, nPrintsDone, int(clock.elapsed() / 1000), int(failures.size()));
     for (const QString& strFailure : std::as_const(failures))
         std::printf("failed: %s\n", qPrintable(strFailure));
     day.Exit();
