@@ -1,5 +1,7 @@
 #include "engine/cenginestartup.h"
 
+#include "desktop/cassistivetechnology.h"
+
 #include <QLoggingCategory>
 
 QString CEngineStartup::QuietLoggingRules()
@@ -16,7 +18,14 @@ void CEngineStartup::PrepareBeforeApplication()
 {
     // Qt WebEngine 6.4.2 on Linux keeps the page's accessibility tree off (the renderer's accessibility
     // disabled) unless this variable is set when the engine starts: a screen reader saw an empty document.
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+    // With the variable set, the engine builds and updates that tree whenever the toolkit's accessibility is
+    // active, and Qt 6.4.2's bridge is active as soon as an accessibility bus runs, which most desktops start
+    // for every session: a large page then took three times as long to come up and several times the
+    // processor time while idle. So the tree is built when the desktop has assistive technology switched on,
+    // or when the user asked for Qt's accessibility always (QT_LINUX_ACCESSIBILITY_ALWAYS_ON).
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")
+        && (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+            || CAssistiveTechnology::IsSwitchedOn()))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QLoggingCategory::setFilterRules(QuietLoggingRules());
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // What the engine reads once, as it starts, and so must be settled before the application object exists:
-// whether it shows its pages to assistive technology, and what it reports on the console.
+// whether it shows its pages to assistive technology (only when the desktop has it switched on), and what it
+// reports on the console.
 class CEngineStartup
 {
 public:

@@ -72,26 +72,38 @@ const watch = target => event => {
 };
 const onError = watch(w);
 
-// Frames without an address of their own (about:blank) get no watcher of their own; document.open() takes
-// every listener off the window. Both are mended whenever the document changes.
+// Frames without an address of their own (about:blank) get no watcher of their own: each gets one as its
+// element reports its load, which for such a frame happens as it is put into the document. document.open()
+// takes every listener off the window and the document; it replaces the document's element, which the
+// observer sees. Only the document's own children are observed: an observer of the whole tree made the
+// engine keep a record of every node that a large application puts into its page.
 const frames = apply(Document.prototype.getElementsByTagName, doc, ['iframe']);
+const watchFrame = frame => {
+    try {
+        const frameWindow = apply(contentWindowOf, frame, []);
+        if (!frameWindow || apply(has, seen, [frameWindow]))
+            return;
+        apply(add, seen, [frameWindow]);
+        apply(listen, frameWindow, ['error', watch(frameWindow), true]);
+    } catch (e) {
+    }
+};
+const onLoad = event => {
+    try {
+        watchFrame(apply(targetOf, event, []));
+    } catch (e) {
+    }
+};
 const mend = () => {
     apply(listen, w, ['error', onError, true]);
+    apply(listen, doc, ['load', onLoad, true]);
     const count = apply(lengthOf, frames, []);
-    for (let i = 0; i < count; ++i) {
-        try {
-            const frameWindow = apply(contentWindowOf, frames[i], []);
-            if (!frameWindow || apply(has, seen, [frameWindow]))
-                continue;
-            apply(add, seen, [frameWindow]);
-            apply(listen, frameWindow, ['error', watch(frameWindow), true]);
-        } catch (e) {
-        }
-    }
+    for (let i = 0; i < count; ++i)
+        watchFrame(frames[i]);
 };
 mend();
 try {
-    apply(observe, new Observer(mend), [doc, {__proto__: null, childList: true, subtree: true}]);
+    apply(observe, new Observer(mend), [doc, {__proto__: null, childList: true}]);
 } catch (e) {
 }
 

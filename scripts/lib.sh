@@ -1,5 +1,6 @@
-# Shared by scripts/run, scripts/test and scripts/test-release: install what is missing, build into build/
-# (or TARVEL_BUILD_DIR), make and enter the roots of other systems.
+# Shared by scripts/run, scripts/test, scripts/bench and scripts/test-release: install what is missing, build
+# into build/ (or TARVEL_BUILD_DIR), run under a virtual X server with a session bus of its own, make and enter
+# the systems of other releases.
 # shellcheck shell=bash
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,19 +17,23 @@ debian_release() {
     )
 }
 
+# The packages of the list (one name a line, # for comments) that are not installed.
 missing_packages() {
     local pkg
     local release releases
     release=$(debian_release)
-    grep -v -E '^\s*(#|$)' "$top/scripts/deps" | while read -r pkg releases; do
+    grep -v -E '^\s*(#|$)' "$1" | while read -r pkg releases; do
         [ -z "$releases" ] || [[ " $releases " == *" $release "* ]] || continue
         dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q 'install ok installed' || echo "$pkg"
     done
 }
 
+# Installs what is missing of a package list: scripts/deps unless another list is given.
+# shellcheck disable=SC2120 # the list is optional
 install_deps() {
+    local list=${1:-$top/scripts/deps}
     local missing
-    missing=$(missing_packages | tr '\n' ' ')
+    missing=$(missing_packages "$list" | tr '\n' ' ')
     [ -z "${missing// /}" ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "These Debian packages are missing: $missing" >&2
@@ -42,9 +47,14 @@ install_deps() {
     apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Every target, or only those named in the array build_targets.
+build_targets=()
+# shellcheck disable=SC2120 # configure arguments are optional
 build_tree() {
     cmake -S "$top" -B "$build" "$@" >/dev/null
-    cmake --build "$build" -j "$(nproc)"
+    local targets=()
+    [ "${#build_targets[@]}" -gt 0 ] && targets=(--target "${build_targets[@]}")
+    cmake --build "$build" -j "$(nproc)" "${targets[@]}"
 }
 
 # The engine's sandbox cannot run as root, so it is switched off for root only.
@@ -52,6 +62,93 @@ engine_environment() {
     if [ "$(id -u)" -eq 0 ]; then
         export QTWEBENGINE_DISABLE_SANDBOX=1
     fi
+}
+
+# shellcheck disable=SC2317 # called in the session that setsid starts
+# Reads the line that a server writes on the descriptor it was given once it is ready; empty when the server
+# ended first.
+ready_line() {
+    local line=""
+    read -r line <"$1" || true
+    echo "$line"
+}
+
+# shellcheck disable=SC2317 # called in the session that setsid starts
+# Runs as a session of its own: the X server on a display that it picks itself among the free ones, a
+# session bus, then the command given. Xvfb and dbus-daemon are started here rather than by xvfb-run and
+# dbus-run-session: xvfb-run returns before it has ended its server when removing its own temporary folder
+# fails, and neither of them ends what the command left running.
+session() {
+    mkfifo "$work/display" "$work/bus"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/Xvfb.log" 2>&1 &
+    local display
+    display=$(ready_line "$work/display")
+    if [ -z "$display" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$work/Xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=":$display"
+    unset XAUTHORITY
+
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
+    DBUS_SESSION_BUS_ADDRESS=$(ready_line "$work/bus")
+    if [ -z "$DBUS_SESSION_BUS_ADDRESS" ]; then
+        echo "dbus-daemon did not start:" >&2
+        cat "$work/dbus.log" >&2
+        return 1
+    fi
+    export DBUS_SESSION_BUS_ADDRESS
+
+    "$@"
+}
+
+# The session is the process group of its first process; whatever it starts stays in it, unless it makes a
+# session of its own, which nothing here does.
+group=""
+work=""
+# shellcheck disable=SC2317 # called by the trap
+end_session() {
+    if [ -n "$group" ]; then
+        kill -TERM -- "-$group" 2>/dev/null || true
+        # Reaped here, or it would count as a member still there.
+        wait "$group" 2>/dev/null || true
+        local i
+        for i in $(seq 100); do
+            kill -0 -- "-$group" 2>/dev/null || break
+            if [ "$i" = 100 ]; then
+                kill -KILL -- "-$group" 2>/dev/null || true
+            else
+                sleep 0.1
+            fi
+        done
+        group=""
+    fi
+    if [ -n "$work" ]; then
+        rm -rf "$work"
+    fi
+    work=""
+}
+
+# Runs the command (from the second argument on) in a session of its own under Xvfb and a session bus (see
+# session), its temporary folder named after the first argument. Nothing that the command started outlives
+# it: the X server, the bus and whatever the command started share one process group, which is ended as the
+# command ends, however it ends. Returns the command's status.
+run_in_x_session() {
+    work=$(mktemp -d -t "tarvel-$1.XXXXXX")
+    export work
+    shift
+    trap end_session EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+    # Not a group leader (no job control in these scripts), so setsid makes the session in place: its process
+    # id is the group's.
+    setsid bash -c "set -euo pipefail; $(declare -f ready_line session); session \"\$@\"" session "$@" &
+    group=$!
+    local status=0
+    wait "$group" || status=$?
+    end_session
+    return "$status"
 }
 
 # The mirror that this machine's apt takes its own release from, as its sources name it.

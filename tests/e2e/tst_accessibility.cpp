@@ -1,11 +1,16 @@
 // The built program as a screen reader sees it over AT-SPI: the page's heading and its form field by their
 // names, and the address dialog's box by its label. Assistive technology is switched on the way a desktop
-// does it, on the accessibility bus's status; the tree is read by python3-pyatspi (tests/e2e/atspi_find.py).
+// does it, on the accessibility bus's status, and switched back as it was at the end: the bus's launcher
+// keeps the switch in the user's desktop settings, where it would turn the engine's accessibility tree on for
+// every later start of the program. The tree is read by python3-pyatspi (tests/e2e/atspi_find.py).
 
 #include "cfixtureserver.h"
 #include "ctarvelprocess.h"
 #include "res/resource.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,11 +24,15 @@ class tst_Accessibility : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void tree_data();
     void tree();
 
 private:
+    static QDBusMessage AssistiveTechnologyCall(const QString& strMethod, const QVariantList& arguments);
+
     CFixtureServer m_server;
+    QVariant m_wasSwitchedOn;
 };
 
 void tst_Accessibility::initTestCase()
@@ -34,13 +43,29 @@ void tst_Accessibility::initTestCase()
         "<!doctype html><html lang=zh><title>登录</title><h1>欢迎使用</h1>"
         "<label for=user>用户名</label><input id=user>");
     // The desktop's switch for assistive technology; the bus starts its launcher on demand.
-    QProcess enable;
-    enable.start(u"dbus-send"_s,
-        {u"--session"_s, u"--print-reply"_s, u"--dest=org.a11y.Bus"_s, u"/org/a11y/bus"_s,
-            u"org.freedesktop.DBus.Properties.Set"_s, u"string:org.a11y.Status"_s, u"string:IsEnabled"_s,
-            u"variant:boolean:true"_s});
-    QVERIFY(enable.waitForFinished(20000));
-    QVERIFY2(enable.exitCode() == 0, enable.readAllStandardError().constData());
+    const QDBusMessage was = AssistiveTechnologyCall(u"Get"_s, {u"org.a11y.Status"_s, u"IsEnabled"_s});
+    QVERIFY2(was.type() == QDBusMessage::ReplyMessage, qPrintable(was.errorMessage()));
+    m_wasSwitchedOn = was.arguments().value(0).value<QDBusVariant>().variant();
+    const QDBusMessage set = AssistiveTechnologyCall(
+        u"Set"_s, {u"org.a11y.Status"_s, u"IsEnabled"_s, QVariant::fromValue(QDBusVariant(true))});
+    QVERIFY2(set.type() == QDBusMessage::ReplyMessage, qPrintable(set.errorMessage()));
+}
+
+void tst_Accessibility::cleanupTestCase()
+{
+    if (m_wasSwitchedOn.isValid()) {
+        AssistiveTechnologyCall(u"Set"_s,
+            {u"org.a11y.Status"_s, u"IsEnabled"_s, QVariant::fromValue(QDBusVariant(m_wasSwitchedOn))});
+    }
+}
+
+QDBusMessage tst_Accessibility::AssistiveTechnologyCall(
+    const QString& strMethod, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.freedesktop.DBus.Properties"_s, strMethod);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 20000);
 }
 
 void tst_Accessibility::tree_data()

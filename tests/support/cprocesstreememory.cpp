@@ -7,29 +7,33 @@
 
 namespace {
 
-qint64 ParentOf(const QString& strPid)
+qint64 ParentOf(qint64 nPid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(strPid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // The command name may hold spaces and parentheses: the fields after it start after the last ')'.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const QList<QByteArray> fields = CProcessTreeMemory::StatFields(nPid);
     return fields.size() > 1 ? fields.at(1).toLongLong() : -1;
 }
 
 // A process that has ended but is not yet reaped is no longer there as far as its memory goes.
 bool IsAlive(qint64 nPid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(nPid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype nState = line.lastIndexOf(')') + 2;
-    return nState < line.size() && line.at(nState) != 'Z' && line.at(nState) != 'X';
+    const QList<QByteArray> fields = CProcessTreeMemory::StatFields(nPid);
+    return !fields.isEmpty() && fields.at(0) != "Z" && fields.at(0) != "X";
 }
 
 } // namespace
+
+QList<QByteArray> CProcessTreeMemory::StatFields(qint64 nPid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(nPid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll().trimmed();
+    // The command name may hold spaces and parentheses: the fields after it start after the last ')'.
+    const qsizetype nEnd = line.lastIndexOf(')');
+    if (nEnd < 0 || nEnd + 2 >= line.size())
+        return {};
+    return line.mid(nEnd + 2).split(' ');
+}
 
 QList<qint64> CProcessTreeMemory::Tree(qint64 nRootPid)
 {
@@ -39,7 +43,7 @@ QList<qint64> CProcessTreeMemory::Tree(qint64 nRootPid)
         bool bNumber = false;
         const qint64 nPid = strEntry.toLongLong(&bNumber);
         if (bNumber)
-            children[ParentOf(strEntry)].append(nPid);
+            children[ParentOf(nPid)].append(nPid);
     }
     QList<qint64> tree {nRootPid};
     for (qsizetype i = 0; i < tree.size(); ++i)

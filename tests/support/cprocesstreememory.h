@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -14,6 +15,9 @@ public:
     static QList<qint64> Alive(const QList<qint64>& pids);
     // The processes of the tree whose command line holds this text, such as the engine's "--type=renderer".
     static QList<qint64> WithArgument(const QList<qint64>& pids, const QString& strArgument);
+    // The fields of /proc/<pid>/stat from the state on (the kernel's field 3 is the first); empty when the
+    // process is gone.
+    static QList<QByteArray> StatFields(qint64 nPid);
     // Proportional set size, in kilobytes, summed over the processes; shared pages count once in all.
     static qint64 PssKiB(const QList<qint64>& pids);
     // Resident set size, in kilobytes, summed over the processes; shared pages count in each.
