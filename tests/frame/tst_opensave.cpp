@@ -450,7 +450,10 @@ void tst_OpenSave::ExpectStartPageLoad(bool bLoad)
     QWebEnginePage* pPage = m_pRun->Page();
     QCOMPARE(pPage->requestedUrl().path(), bLoad ? QStringLiteral("/w11") : QStringLiteral("/w11/second"));
     if (!bLoad) {
-        QCOMPARE(StartRequests(), m_nStartRequestsBefore);
+        // No navigation since: the history stays. The server's count of start requests is no witness here: Qt
+        // WebEngine 6.8 may send the start page's first request once more, on a new connection, after the
+        // page has left it.
+        QCOMPARE(pPage->history()->count(), m_nHistoryBefore);
         return;
     }
     // A new navigation, not a reload: the history grows by it.
