@@ -17,12 +17,27 @@ const char* const kProxySchemas[] = {"org.gnome.system.proxy", "org.gnome.system
 const char* const kProxyVariables[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
     "ALL_PROXY", "no_proxy", "NO_PROXY"};
 
+// libproxy 0.4.18 (Debian 12) does not read GNOME's settings itself: its helper process, pxgsettings,
+// watches them and reports each change through a pipe, which libproxy reads only when it is asked for a
+// proxy, and then without waiting. Asked as soon as this process heard of a change, it may answer with the
+// settings from before it; the engine then kept the old proxy until the next change (seen under load, about
+// one change in six). So the settings are read again a few times until the helper has surely caught up.
+// libproxy 0.5 (Debian 13) reads them in this process and answers with the new ones at once.
+constexpr int kRereadIntervalMs = 250;
+constexpr int kRereadForMs = 5000;
+
 } // namespace
 
 CDesktopProxy::CDesktopProxy(const QUrl& address, QObject* pParent)
     : QObject(pParent)
     , m_address(address)
 {
+    m_rereadTimer.setInterval(kRereadIntervalMs);
+    connect(&m_rereadTimer, &QTimer::timeout, this, [this] {
+        Apply();
+        if (m_rereadUntil.hasExpired())
+            m_rereadTimer.stop();
+    });
     Apply();
     WatchDesktopSettings();
 }
@@ -62,7 +77,6 @@ QNetworkProxy CDesktopProxy::EngineProxyOf(const QList<QNetworkProxy>& proxies)
 
 void CDesktopProxy::Apply()
 {
-    m_bPending = false;
     if (EnvironmentNamesProxy()) {
         // The engine's own reading of the system's settings takes the environment with its no_proxy rules.
         QNetworkProxyFactory::setUseSystemConfiguration(true);
@@ -73,9 +87,11 @@ void CDesktopProxy::Apply()
     // toolkit's libproxy does see them; the engine gets what they name as the application's proxy.
     const QNetworkProxy proxy
         = EngineProxyOf(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(m_address)));
+    qCDebug(lcDesktop) << "The desktop names" << proxy << "for" << m_address;
     QNetworkProxyFactory::setUseSystemConfiguration(false);
-    if (proxy != QNetworkProxy::applicationProxy())
-        qCInfo(lcDesktop) << "The engine's proxy for" << m_address << "is now" << proxy;
+    if (proxy == QNetworkProxy::applicationProxy())
+        return;
+    qCInfo(lcDesktop) << "The engine's proxy for" << m_address << "is now" << proxy;
     QNetworkProxy::setApplicationProxy(proxy);
 }
 
@@ -105,11 +121,13 @@ void CDesktopProxy::WatchDesktopSettings()
 void CDesktopProxy::OnSettingsChanged(GSettings* pSettings, const char* pszKey, void* pData)
 {
     Q_UNUSED(pSettings);
-    Q_UNUSED(pszKey);
+    qCDebug(lcDesktop) << "The desktop's proxy setting" << pszKey << "changed";
     auto* pThis = static_cast<CDesktopProxy*>(pData);
-    // A change in the desktop's dialog comes as several keys at once; they are read together, once.
-    if (pThis->m_bPending)
+    pThis->m_rereadUntil.setRemainingTime(kRereadForMs);
+    // A change in the desktop's dialog comes as several keys at once; they are read together, once, and
+    // then again with the later reads.
+    if (pThis->m_rereadTimer.isActive())
         return;
-    pThis->m_bPending = true;
+    pThis->m_rereadTimer.start();
     QTimer::singleShot(0, pThis, &CDesktopProxy::Apply);
 }

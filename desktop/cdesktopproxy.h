@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QNetworkProxy>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 
 typedef struct _GSettings GSettings;
@@ -10,8 +12,8 @@ typedef struct _GSettings GSettings;
 // The proxy the engine uses. A proxy named in the environment (http_proxy and the like, with no_proxy) wins,
 // and the engine reads it there itself. Otherwise the desktop's proxy settings decide, as the toolkit reads
 // them (libproxy: GNOME's org.gnome.system.proxy in a GNOME session, KDE's settings in a KDE session), for
-// the web application's own address; they are read again whenever GNOME's proxy settings change. The engine
-// takes the application's proxy at its next request.
+// the web application's own address; they are read again whenever GNOME's proxy settings change, and a few
+// more times in the seconds after. The engine takes the application's proxy at its next request.
 class CDesktopProxy : public QObject
 {
     Q_OBJECT
@@ -35,5 +37,7 @@ private:
 
     QUrl m_address;
     QList<GSettings*> m_watched;
-    bool m_bPending = false;
+    // Reads the settings again until this long after the last change was heard.
+    QTimer m_rereadTimer;
+    QDeadlineTimer m_rereadUntil;
 };

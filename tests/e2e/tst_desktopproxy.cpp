@@ -1,16 +1,20 @@
 // The engine of the built program goes through the proxy that the desktop's settings name: GNOME's keys, kept
 // by GSettings' keyfile backend in the test's own configuration folder, in a GNOME session, with no proxy in
 // the environment. A proxy named in the environment wins over them; a change of the keys while the program
-// runs takes effect without a restart. The proxies are the test's own, on the loopback interface; the page
-// asks for an address under a name that only they answer.
+// runs takes effect without a restart, also when libproxy's helper process hears of it later than the
+// program. The proxies are the test's own, on the loopback interface; the page asks for an address under a
+// name that only they answer.
 
 #include "cfixtureserver.h"
 #include "cshellsession.h"
 
+#include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -48,7 +52,44 @@ private:
     int m_nProbes = 0;
 };
 
-enum class ESetting { Desktop, EnvironmentWins, ChangedWhileRunning };
+// The name and parent of a process, from "<pid> (<name>) <state> <parent pid> ...".
+bool ReadProcess(qint64 nProcess, QByteArray& name, qint64& nParent)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(nProcess));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype nNameStart = line.indexOf('(');
+    const qsizetype nNameEnd = line.lastIndexOf(')');
+    const QList<QByteArray> fields = line.mid(nNameEnd + 2).split(' ');
+    if (nNameStart < 0 || nNameEnd < nNameStart || fields.size() < 2)
+        return false;
+    name = line.mid(nNameStart + 1, nNameEnd - nNameStart - 1);
+    nParent = fields.at(1).toLongLong();
+    return true;
+}
+
+// The helper process through which libproxy 0.4 reads GNOME's settings, started by the program through a
+// shell; 0 when there is none (libproxy 0.5 reads them in the program itself).
+qint64 SettingsHelperOf(qint64 nProgram)
+{
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& strProcess : processes) {
+        QByteArray name;
+        qint64 nParent = 0;
+        if (!ReadProcess(strProcess.toLongLong(), name, nParent) || name != "pxgsettings")
+            continue;
+        for (int nLevel = 0; nLevel < 3 && nParent > 1; ++nLevel) {
+            if (nParent == nProgram)
+                return strProcess.toLongLong();
+            if (!ReadProcess(nParent, name, nParent))
+                break;
+        }
+    }
+    return 0;
+}
+
+enum class ESetting { Desktop, EnvironmentWins, ChangedWhileRunning, ChangedBeforeHelperHeard };
 
 } // namespace
 
@@ -95,6 +136,7 @@ void tst_DesktopProxy::proxy_data()
     QTest::addRow("desktop") << ESetting::Desktop;
     QTest::addRow("environment wins") << ESetting::EnvironmentWins;
     QTest::addRow("changed while running") << ESetting::ChangedWhileRunning;
+    QTest::addRow("changed before libproxy's helper heard") << ESetting::ChangedBeforeHelperHeard;
 }
 
 void tst_DesktopProxy::proxy()
@@ -113,8 +155,10 @@ void tst_DesktopProxy::proxy()
     QVERIFY(SetKey(home.path(), strHttp, QStringLiteral("port"), QString::number(desktopProxy.serverPort())));
     // The default list keeps the loopback addresses, the web application's among them, off the proxy.
     QVERIFY(SetKey(home.path(), strProxy, QStringLiteral("ignore-hosts"), QStringLiteral("[]")));
+    const bool bChangedWhileRunning
+        = setting == ESetting::ChangedWhileRunning || setting == ESetting::ChangedBeforeHelperHeard;
     QVERIFY(SetKey(home.path(), strProxy, QStringLiteral("mode"),
-        setting == ESetting::ChangedWhileRunning ? QStringLiteral("none") : QStringLiteral("manual")));
+        bChangedWhileRunning ? QStringLiteral("none") : QStringLiteral("manual")));
 
     CShellSession shell(m_server, home.path());
     QProcessEnvironment& environment = shell.Process().Environment();
@@ -128,6 +172,12 @@ void tst_DesktopProxy::proxy()
     if (setting == ESetting::EnvironmentWins)
         environment.insert(QStringLiteral("http_proxy"),
             QStringLiteral("http://127.0.0.1:%1").arg(environmentProxy.serverPort()));
+    // The program says when it hears of a change and each time it reads the settings.
+    QProcess& program = shell.Process().Process();
+    if (setting == ESetting::ChangedBeforeHelperHeard) {
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tarvel.desktop.debug=true"));
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+    }
     QVERIFY(shell.Start());
 
     switch (setting) {
@@ -140,13 +190,37 @@ void tst_DesktopProxy::proxy()
         QCOMPARE(desktopProxy.Probes(), 0);
         break;
     case ESetting::ChangedWhileRunning:
+    case ESetting::ChangedBeforeHelperHeard: {
         // The page has asked once, without a proxy.
         QCOMPARE(desktopProxy.Probes(), 0);
-        QVERIFY(SetKey(home.path(), strProxy, QStringLiteral("mode"), QStringLiteral("manual")));
+        if (setting == ESetting::ChangedWhileRunning) {
+            QVERIFY(SetKey(home.path(), strProxy, QStringLiteral("mode"), QStringLiteral("manual")));
+        } else {
+            const qint64 nHelper = SettingsHelperOf(shell.Process().Pid());
+            if (nHelper == 0)
+                QSKIP("libproxy here reads GNOME's settings in the program itself");
+            // The helper is held until the program has heard of the change and read the settings once after
+            // it: what the helper had reported by then is the old mode.
+            ::kill(static_cast<pid_t>(nHelper), SIGSTOP);
+            const bool bSet = SetKey(home.path(), strProxy, QStringLiteral("mode"), QStringLiteral("manual"));
+            QByteArray said;
+            const bool bReadAfterChange = bSet
+                && QTest::qWaitFor(
+                    [&] {
+                        said += program.readAllStandardError();
+                        const qsizetype nHeard = said.indexOf("proxy setting mode changed");
+                        return nHeard >= 0 && said.indexOf("The desktop names", nHeard) > nHeard;
+                    },
+                    20000);
+            ::kill(static_cast<pid_t>(nHelper), SIGCONT);
+            QVERIFY(bSet);
+            QVERIFY2(bReadAfterChange, said.constData());
+        }
         // The engine takes the new proxy by its next request; the start page asks again at each New.
         QVERIFY(shell.Process().PressUntil(
             shell.Window(), QStringLiteral("ctrl+n"), [&] { return desktopProxy.Probes() > 0; }, 30000));
         break;
+    }
     }
     QVERIFY(shell.Exit());
     QVERIFY(shell.EndedCleanly());
