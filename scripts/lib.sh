@@ -78,9 +78,12 @@ ready_line() {
 # session bus, then the command given. Xvfb and dbus-daemon are started here rather than by xvfb-run and
 # dbus-run-session: xvfb-run returns before it has ended its server when removing its own temporary folder
 # fails, and neither of them ends what the command left running.
+# -noreset: an X server resets when its last client leaves, and the reset closes a connection accepted in
+# that same moment. A test whose own process is no X client saw its program turned away at start ("could not
+# connect to display") about once in twenty runs, as the previous program's last process went.
 session() {
     mkfifo "$work/display" "$work/bus"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/Xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/Xvfb.log" 2>&1 &
     local display
     display=$(ready_line "$work/display")
     if [ -z "$display" ]; then

@@ -60,7 +60,9 @@ void tst_Console::output()
         tarvel.Environment().insert(u"QT_LOGGING_RULES"_s, rules);
     tarvel.Process().setProcessChannelMode(QProcess::SeparateChannels);
     QVERIFY(tarvel.Start());
-    QVERIFY(!tarvel.WaitForWindow().isEmpty());
+    // Its output is kept apart here, so a start that failed is told by what it said.
+    if (tarvel.WaitForWindow().isEmpty())
+        QFAIL(tarvel.Process().readAllStandardError().constData());
     QVERIFY(QTest::qWaitFor([&] { return m_server.requestCount(u"/__beacon/loaded"_s) > 0; }, 20000));
     QCOMPARE(tarvel.SendCommand(ID_APP_EXIT), QDBusMessage::ReplyMessage);
     QVERIFY(tarvel.WaitForExit());
