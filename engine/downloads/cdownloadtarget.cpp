@@ -1,13 +1,43 @@
 #include "engine/downloads/cdownloadtarget.h"
 
+#include "engine/downloads/downloadslogging.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+
+namespace {
+
+// Qt WebEngine 6.8.2 (Debian 13): after a download that the engine had resumed by itself failed, its hidden
+// folder was still there once the download had ended, now and then, though it had been removed: the engine's
+// file thread may still put its file there as it lets go of the download. So the folder is looked at again
+// for a while, and removed again when it is there.
+constexpr int kRemoveAgainEveryMs = 250;
+constexpr int kRemoveAgainTimes = 40;
+
+void RemoveFolder(const QString& strFolder, int nTimesLeft)
+{
+    QDir folder(strFolder);
+    if (folder.exists()) {
+        if (nTimesLeft < kRemoveAgainTimes)
+            qCInfo(lcDownloads) << "A download's hidden folder was there again:"
+                                << folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        folder.removeRecursively();
+    }
+    if (nTimesLeft == 0 || !QCoreApplication::instance())
+        return;
+    QTimer::singleShot(kRemoveAgainEveryMs, QCoreApplication::instance(),
+        [strFolder, nTimesLeft] { RemoveFolder(strFolder, nTimesLeft - 1); });
+}
+
+} // namespace
 
 CDownloadTarget::CDownloadTarget(const QString& strFinalPath, bool bReplace)
     : m_strFinalPath(QFileInfo(strFinalPath).absoluteFilePath())
@@ -92,6 +122,6 @@ void CDownloadTarget::Discard()
 {
     if (m_strWorkFolder.isEmpty())
         return;
-    QDir(m_strWorkFolder).removeRecursively();
+    RemoveFolder(m_strWorkFolder, kRemoveAgainTimes);
     m_strWorkFolder.clear();
 }

@@ -10,6 +10,7 @@
 #include "tarveltest.h"
 
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,9 @@ private:
     // No modal window shows up for a while.
     bool NothingModalFor(int nMs) const;
     QString Downloads(const QString& strName = {}) const { return QDir(m_strDownloads).filePath(strName); }
+    // The download folder becomes empty within the usual wait; what is in it, folders' contents included.
+    bool DownloadsEmptied() const;
+    QString DownloadsLeft() const;
 
     CFixtureServer m_server;
     std::unique_ptr<CRunningApp> m_pRun;
@@ -99,6 +103,21 @@ private:
     QString m_strPrefilled;
     bool m_bDialogSeen = false;
 };
+
+bool tst_Download::DownloadsEmptied() const
+{
+    return TarvelTest::WaitUntil([&] { return FolderEntries(m_strDownloads).isEmpty(); }, kWaitMs);
+}
+
+QString tst_Download::DownloadsLeft() const
+{
+    QStringList left;
+    QDirIterator it(m_strDownloads, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(m_strDownloads).relativeFilePath(it.next());
+    return u"left in the download folder: "_s + left.join(u", "_s);
+}
 
 void tst_Download::initTestCase()
 {
@@ -271,7 +290,7 @@ void tst_Download::cancelLeavesNothing()
         m_pRun->Close();
 
     QVERIFY(TarvelTest::WaitUntil([&] { return !pDlg; }, kWaitMs));
-    QVERIFY(TarvelTest::WaitUntil([&] { return FolderEntries(m_strDownloads).isEmpty(); }, kWaitMs));
+    QVERIFY2(DownloadsEmptied(), qPrintable(DownloadsLeft()));
     // Nothing the engine still had in hand turns up later.
     QVERIFY(NothingModalFor(1500));
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
@@ -327,9 +346,12 @@ void tst_Download::serverClosesMidTransfer()
     QCOMPARE(strCaption, u"禾澜"_s);
     QVERIFY2(strText.startsWith(u"无法下载“cut.bin”。\n"_s), qPrintable(strText));
     QVERIFY(ProgressWindows().isEmpty());
-    QCOMPARE(FolderEntries(m_strDownloads), QStringList());
-    // One warning, not one per attempt.
+    // As after a cancel, the engine's file thread may still be letting go of what it wrote as the warning
+    // shows; nothing stays.
+    QVERIFY2(DownloadsEmptied(), qPrintable(DownloadsLeft()));
+    // One warning, not one per attempt; and nothing turns up later.
     QVERIFY(NothingModalFor(2000));
+    QCOMPARE(FolderEntries(m_strDownloads), QStringList());
 }
 
 void tst_Download::folderThatCannotTakeTheFile_data()
