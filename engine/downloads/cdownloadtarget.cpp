@@ -15,10 +15,10 @@
 
 namespace {
 
-// Qt WebEngine 6.8.2 (Debian 13): after a download that the engine had resumed by itself failed, its hidden
-// folder was still there once the download had ended, now and then, though it had been removed: the engine's
-// file thread may still put its file there as it lets go of the download. So the folder is looked at again
-// for a while, and removed again when it is there.
+// Qt WebEngine 6.4.2 and 6.8.2: now and then a download's hidden folder was still there once the download
+// had failed or been cancelled (about once in fifteen runs of the download tests), though it had been
+// removed: the engine's file thread may still put its file there as it lets go of the download. So the
+// folder is looked at again for a while, and removed again when it is there.
 constexpr int kRemoveAgainEveryMs = 250;
 constexpr int kRemoveAgainTimes = 40;
 

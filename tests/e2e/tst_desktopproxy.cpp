@@ -6,9 +6,9 @@
 // name that only they answer.
 
 #include "cfixtureserver.h"
+#include "cprocesstreememory.h"
 #include "cshellsession.h"
 
-#include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -52,41 +52,18 @@ private:
     int m_nProbes = 0;
 };
 
-// The name and parent of a process, from "<pid> (<name>) <state> <parent pid> ...".
-bool ReadProcess(qint64 nProcess, QByteArray& name, qint64& nParent)
+// The processes through which libproxy 0.4 reads GNOME's settings, started by the program: the helper, and
+// the shell that starts it. None when libproxy reads them in the program itself (0.5).
+QList<qint64> SettingsHelpersOf(qint64 nProgram)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(nProcess));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype nNameStart = line.indexOf('(');
-    const qsizetype nNameEnd = line.lastIndexOf(')');
-    const QList<QByteArray> fields = line.mid(nNameEnd + 2).split(' ');
-    if (nNameStart < 0 || nNameEnd < nNameStart || fields.size() < 2)
-        return false;
-    name = line.mid(nNameStart + 1, nNameEnd - nNameStart - 1);
-    nParent = fields.at(1).toLongLong();
-    return true;
+    return CProcessTreeMemory::WithArgument(
+        CProcessTreeMemory::Tree(nProgram), QStringLiteral("org.gnome.system.proxy"));
 }
 
-// The helper process through which libproxy 0.4 reads GNOME's settings, started by the program through a
-// shell; 0 when there is none (libproxy 0.5 reads them in the program itself).
-qint64 SettingsHelperOf(qint64 nProgram)
+void SignalAll(const QList<qint64>& processes, int nSignal)
 {
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& strProcess : processes) {
-        QByteArray name;
-        qint64 nParent = 0;
-        if (!ReadProcess(strProcess.toLongLong(), name, nParent) || name != "pxgsettings")
-            continue;
-        for (int nLevel = 0; nLevel < 3 && nParent > 1; ++nLevel) {
-            if (nParent == nProgram)
-                return strProcess.toLongLong();
-            if (!ReadProcess(nParent, name, nParent))
-                break;
-        }
-    }
-    return 0;
+    for (qint64 nProcess : processes)
+        ::kill(static_cast<pid_t>(nProcess), nSignal);
 }
 
 enum class ESetting { Desktop, EnvironmentWins, ChangedWhileRunning, ChangedBeforeHelperHeard };
@@ -196,12 +173,12 @@ void tst_DesktopProxy::proxy()
         if (setting == ESetting::ChangedWhileRunning) {
             QVERIFY(SetKey(home.path(), strProxy, QStringLiteral("mode"), QStringLiteral("manual")));
         } else {
-            const qint64 nHelper = SettingsHelperOf(shell.Process().Pid());
-            if (nHelper == 0)
+            const QList<qint64> helpers = SettingsHelpersOf(shell.Process().Pid());
+            if (helpers.isEmpty())
                 QSKIP("libproxy here reads GNOME's settings in the program itself");
             // The helper is held until the program has heard of the change and read the settings once after
             // it: what the helper had reported by then is the old mode.
-            ::kill(static_cast<pid_t>(nHelper), SIGSTOP);
+            SignalAll(helpers, SIGSTOP);
             const bool bSet = SetKey(home.path(), strProxy, QStringLiteral("mode"), QStringLiteral("manual"));
             QByteArray said;
             const bool bReadAfterChange = bSet
@@ -212,7 +189,7 @@ void tst_DesktopProxy::proxy()
                         return nHeard >= 0 && said.indexOf("The desktop names", nHeard) > nHeard;
                     },
                     20000);
-            ::kill(static_cast<pid_t>(nHelper), SIGCONT);
+            SignalAll(helpers, SIGCONT);
             QVERIFY(bSet);
             QVERIFY2(bReadAfterChange, said.constData());
         }
