@@ -134,18 +134,26 @@ public:
     {
         return Frame()->OnCommand(nID, source);
     }
-    // Waits until the page has finished a load whose address ends with this path.
+    // Waits until the page has finished a load whose address ends with this path, and the engine has told
+    // everyone so: a spy made afterwards hears only of later loads.
     bool WaitForPage(const QString& strPath, int nTimeoutMs = kWaitMs)
     {
-        return TarvelTest::WaitUntil(
+        const bool bLoaded = TarvelTest::WaitUntil(
             [&] {
-                return Page() && Page()->url().path() == strPath
+                return Page() && Page()->url().path() == strPath && !Page()->isLoading()
                     && EvaluateJavaScriptSync(Page(), QStringLiteral("document.readyState"), 10000,
                            QWebEngineScript::ApplicationWorld)
                            .toString()
                     == QStringLiteral("complete");
             },
             nTimeoutMs);
+        // The document is complete before this process hears from the page's renderer that the load stopped,
+        // and QWebEnginePage (Qt 6.4.2 and 6.8.2) emits loadFinished from a queued call after isLoading() has
+        // turned false. Both are waited for here, or the start page's loadFinished would reach a spy that
+        // the caller sets up for its own next load.
+        if (bLoaded)
+            QCoreApplication::sendPostedEvents(Page(), QEvent::MetaCall);
+        return bLoaded;
     }
     void Close()
     {
