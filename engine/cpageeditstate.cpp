@@ -1,5 +1,7 @@
 #include "engine/cpageeditstate.h"
 
+#include "engine/enginelogging.h"
+
 #include <QAction>
 #include <QEventLoop>
 #include <QPointer>
@@ -76,8 +78,14 @@ CPageEditState CPageEditState::Query(QWebEnginePage* pPage)
         // Keys and clicks wait, so that none of them is handled against a state that it changes.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!pAlive || !pAnswer->has_value())
+    if (!pAlive)
         return {};
+    if (!pAnswer->has_value()) {
+        qCInfo(lcEngine) << "The page did not say within" << kAnswerTimeoutMs
+                         << "ms whether it can cut, copy or paste: the key is dropped";
+        return {};
+    }
+    qCDebug(lcEngine) << "The page's answer to whether it can cut, copy or paste:" << **pAnswer;
     bool bNumber = false;
     const int nAnswer = (*pAnswer)->toInt(&bNumber);
     if (!bNumber)
