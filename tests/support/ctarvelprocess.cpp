@@ -2,8 +2,10 @@
 
 #include "cprocesstreememory.h"
 
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -179,13 +181,23 @@ bool CTarvelProcess::AnswerBoxesUntilEnd(QStringList& seen, int nTimeoutMs) cons
         nTimeoutMs);
 }
 
+// xdotool types a character that the keyboard map lacks (the Chinese ones of a file name) by putting it on a
+// spare key for that one press and taking it off again; a program that reads the changed map only after it
+// was taken back gets no character at all (seen with xdotool 3.20160805 and Qt 6.4.2's xcb keyboard, once
+// in some dozens of names, with the machine busy). So the text goes from this process over the real
+// clipboard and is pasted over the proposal. This process answers the program's request for the text as
+// soon as it is back in its event loop, which the caller's wait for the outcome is.
 void CTarvelProcess::TypeIntoDialog(const QString& strDialog, const QString& strText) const
 {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        qWarning("Only a test with a GUI application can put a text into a dialog");
+        return;
+    }
+    QGuiApplication::clipboard()->setText(strText);
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strDialog});
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
     RunTool(QStringLiteral("xdotool"),
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), strText});
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"),
+            QStringLiteral("Return")});
 }
 
 QString CTarvelProcess::ServiceName(qint64 nPid)

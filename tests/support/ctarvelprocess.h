@@ -43,8 +43,8 @@ public:
     // nTimeoutMs long; the engine makes its input widget only a moment after the first paint.
     bool PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done,
         int nTimeoutMs = 30000) const;
-    // Presses the key in the window until a dialog captioned strDialog comes up, then types strText over what
-    // the dialog proposes, and Enter; false when no such dialog came.
+    // Presses the key in the window until a dialog captioned strDialog comes up, then puts strText over what
+    // the dialog proposes, and Enter; false when no such dialog came. Needs this process's clipboard.
     bool AnswerDialogByKeys(const QString& strWindow, const QString& strKey, const QString& strDialog,
         const QString& strText) const;
     // The same for a dialog that the command nID, sent over the bus, brings up.
@@ -67,7 +67,7 @@ public:
 
 private:
     QStringList VisibleWindowIds() const;
-    // Focuses the dialog, types strText over what it proposes, and Enter.
+    // Focuses the dialog, pastes strText over what it proposes, and Enter.
     void TypeIntoDialog(const QString& strDialog, const QString& strText) const;
 
     QString m_strExecutable;
