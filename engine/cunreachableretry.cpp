@@ -33,8 +33,11 @@ void CUnreachableRetry::OnLoadingChanged(const QWebEngineLoadingInfo& info)
         return;
     const bool bUnreachable = info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain
         || info.errorDomain() == QWebEngineLoadingInfo::DnsErrorDomain;
-    if (!bUnreachable || m_timer.isActive())
+    if (!bUnreachable || m_timer.isActive()) {
+        qCDebug(lcEngine) << "The load of" << m_url << "failed (" << info.errorDomain() << info.errorCode()
+                          << ")" << (bUnreachable ? "while a try is due" : "at its server: left as it is");
         return;
+    }
     qCInfo(lcEngine) << "The server of" << m_url << "could not be reached (" << info.errorCode()
                      << "); trying again in" << m_nWaitMs << "ms";
     m_timer.start(m_nWaitMs);

@@ -45,6 +45,7 @@ class tst_PageRecovery : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void killedRendererIsReplaced();
     void pageThatKeepsDyingIsLeft();
@@ -54,6 +55,14 @@ private:
     CFixtureServer m_server;
     std::unique_ptr<QTemporaryDir> m_pHome;
 };
+
+// The shells started here say on their error output what their page recovery heard and did, so that a
+// failure shows which step did not come.
+void tst_PageRecovery::initTestCase()
+{
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "tarvel.engine=true\ntarvel.watchdog=true");
+}
 
 void tst_PageRecovery::init()
 {
