@@ -1,5 +1,6 @@
 #include "desktop/ctoolkittranslations.h"
 
+#include "desktop/ctoolkitfiledialogs.h"
 #include "desktop/desktoplogging.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@ QStringList CToolkitTranslations::Install(const QString& strFolder)
 {
     const QLocale locale = ProgramLocale();
     QLocale::setDefault(locale);
+    CToolkitFileDialogs::Install();
+    InstallOwnCatalogue();
     QStringList installed;
     for (const QString& strCatalogue : Catalogues()) {
         auto* pTranslator = new QTranslator(QCoreApplication::instance());
@@ -40,4 +43,17 @@ QStringList CToolkitTranslations::Install(const QString& strFolder)
         delete pTranslator;
     }
     return installed;
+}
+
+void CToolkitTranslations::InstallOwnCatalogue()
+{
+    // Installed before Debian's, so that a text they translate after all is taken from them: the
+    // application asks the catalogue installed last first.
+    auto* pTranslator = new QTranslator(QCoreApplication::instance());
+    if (pTranslator->load(
+            ProgramLocale(), QStringLiteral("toolkit"), QStringLiteral("_"), QStringLiteral(":/translations"))
+        && QCoreApplication::installTranslator(pTranslator))
+        return;
+    qCWarning(lcDesktop) << "The program's own catalogue of toolkit texts did not load";
+    delete pTranslator;
 }

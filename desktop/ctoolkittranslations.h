@@ -17,8 +17,13 @@ public:
     static QStringList Catalogues();
 
     // Makes the program's language the default locale, which the engine also takes for its own pages when
-    // it starts, and installs the catalogues found in strFolder into the application. A catalogue that is
-    // missing is logged and left out: its texts stay English, the program runs. Returns those installed.
+    // it starts and the file dialogs' lists for their sizes and dates, and installs the catalogues found in
+    // strFolder into the application. A catalogue that is missing is logged and left out: its texts stay
+    // English, the program runs. Returns those installed. The program's own catalogue, for the toolkit's
+    // texts that Debian's catalogues lack, is built in and always installed.
     static QStringList Install(const QString& strFolder = DefaultFolder());
     static QString DefaultFolder();
+
+private:
+    static void InstallOwnCatalogue();
 };

@@ -1,5 +1,6 @@
 // Every window the user can reach shows no English word of the toolkit's or the engine's, whatever the
-// locale: ctest runs this test under LANG=C.UTF-8, zh_CN.UTF-8 and en_US.UTF-8. The texts are read from the
+// locale, and a file dialog writes sizes and dates in Chinese: ctest runs this test under LANG=C.UTF-8 (a
+// locale that names no language), zh_CN.UTF-8 and en_US.UTF-8. The texts are read from the
 // windows' widgets in this process, and from the page for the engine's error page. The web application is
 // told the user's languages: the Accept-Language the fixture server logged, and navigator.languages.
 
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 using namespace TarvelTest;
 using namespace Qt::StringLiterals;
@@ -69,6 +71,31 @@ QStringList VisibleTexts(QWidget* pWindow)
             texts << pAction->text() << pAction->toolTip();
     }
     texts.removeAll(QString());
+    return texts;
+}
+
+// What a file dialog's list says of the entries of strFolder, which it is turned to, but for their names,
+// which are the user's: the type, size and date of each, once the dialog has read them all. The folder holds
+// one folder and one file, so the list has six such texts, of which only the folder's size is empty.
+QStringList FileListTexts(QFileDialog* pDialog, const QString& strFolder)
+{
+    pDialog->setDirectory(strFolder);
+    const auto* pList = pDialog->findChild<QTreeView*>(u"treeView"_s);
+    if (!pList)
+        return {u"(the dialog has no list)"_s};
+    QStringList texts;
+    const auto read = [&] {
+        texts.clear();
+        const QAbstractItemModel* pModel = pList->model();
+        const QModelIndex folder = pList->rootIndex();
+        for (int nRow = 0; nRow < pModel->rowCount(folder); ++nRow) {
+            for (int nColumn = 1; nColumn < pModel->columnCount(folder); ++nColumn)
+                texts << pModel->index(nRow, nColumn, folder).data().toString();
+        }
+        return texts.size() == 6 && texts.count(QString()) == 1;
+    };
+    if (!WaitUntil(read, kWaitMs))
+        return {u"(the list did not fill: "_s + texts.join(u" | "_s) + u')'};
     return texts;
 }
 
@@ -132,6 +159,8 @@ void tst_UiLanguage::initTestCase()
     QVERIFY(m_files.isValid());
     QFile existing(m_files.filePath(u"existing.txt"_s));
     QVERIFY(existing.open(QIODevice::WriteOnly));
+    // With the empty file, what a file dialog lists of a folder: a type, a size and a date.
+    QVERIFY(QDir(m_files.path()).mkdir(u"folder"_s));
     m_server.addRoute(u"/w11"_s, kStartPage);
     m_server.addRoute(u"/w11/file"_s,
         CoveringPage("<input type=file style='position:fixed;left:0;top:0;width:100%;height:100%'>"));
@@ -186,13 +215,21 @@ void tst_UiLanguage::windowTexts()
     const auto reject = [](QWidget* pModal) {
         static_cast<QDialog*>(pModal)->reject();
     };
+    // A file dialog also lists the test's folder before it is closed: sizes and dates are the toolkit's
+    // writing, which follows the system's locale unless the program sees to it.
+    QStringList listTexts;
+    const auto listAndReject = [&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+        listTexts = pDialog ? FileListTexts(pDialog, m_files.path()) : QStringList {u"(no file dialog)"_s};
+        reject(pModal);
+    };
     QStringList texts;
     switch (window) {
     case EWindow::Open:
-        texts = ModalTexts([&] { m_pRun->Command(ID_FILE_OPEN); }, reject);
+        texts = ModalTexts([&] { m_pRun->Command(ID_FILE_OPEN); }, listAndReject);
         break;
     case EWindow::Save:
-        texts = ModalTexts([&] { m_pRun->Command(ID_FILE_SAVE); }, reject);
+        texts = ModalTexts([&] { m_pRun->Command(ID_FILE_SAVE); }, listAndReject);
         break;
     case EWindow::ReplaceQuestion:
         // The save dialog asks before it replaces the file; the question is answered No.
@@ -223,12 +260,13 @@ void tst_UiLanguage::windowTexts()
         QVERIFY(m_pRun->Load(u"/w11/file"_s));
         texts = ModalTexts(
             [&] { QTest::mouseClick(m_pRun->EngineFocusWidget(), Qt::LeftButton, {}, QPoint(100, 50)); },
-            reject);
+            listAndReject);
         break;
     case EWindow::DownloadSave:
         QVERIFY(m_pRun->Load(u"/w11/download"_s));
-        texts = ModalTexts(
-            [&] { m_pRun->Page()->runJavaScript(u"document.getElementById('go').click();"_s); }, reject);
+        texts
+            = ModalTexts([&] { m_pRun->Page()->runJavaScript(u"document.getElementById('go').click();"_s); },
+                listAndReject);
         break;
     case EWindow::ErrorPage: {
         // A port the engine refuses to connect to: its own error page, whoever answers there.
@@ -246,6 +284,7 @@ void tst_UiLanguage::windowTexts()
         break;
     }
     }
+    texts << listTexts;
     QVERIFY2(texts.size() > 1 || (texts.size() == 1 && texts.constFirst().size() > 10),
         qPrintable(texts.join(u" | "_s)));
     const QStringList words = EnglishWords(texts);

@@ -1,5 +1,6 @@
 // The user's languages as the web application is told them, and the toolkit's Chinese texts installed from
-// the toolkit's translation folder, or, when a catalogue is missing, left out while the program goes on.
+// the toolkit's translation folder and the program's own catalogue, or, when a catalogue of the toolkit's is
+// missing, left out while the program goes on.
 
 #include "desktop/cacceptlanguages.h"
 #include "desktop/ctoolkittranslations.h"
@@ -60,6 +61,10 @@ void tst_Languages::translationsInstalled()
     QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), u"确定"_s);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), u"取消"_s);
     QVERIFY(!buttons.button(QDialogButtonBox::Yes)->text().contains(u"Yes"_s));
+    // What a file dialog calls a folder: a toolkit text that Debian's catalogue lacks, from the program's
+    // own.
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        u"文件夹"_s);
 }
 
 void tst_Languages::missingTranslations()
