@@ -143,7 +143,7 @@ void tst_SingleInstance::secondStart()
         break;
     }
 
-    // The instance is found by its name, as the README shows.
+    // The instance is found by its name, as the manual page shows.
     QProcess dbusSend;
     dbusSend.start(QStringLiteral("dbus-send"),
         {QStringLiteral("--session"), QStringLiteral("--print-reply"),
