@@ -1,6 +1,7 @@
 #include "app/ctarvelapp.h"
 
 #include "app/caboutdlg.h"
+#include "app/cmachinesettings.h"
 #include "app/csingleinstance.h"
 #include "browser/ctarvelview.h"
 #include "browser/startaddress.h"
@@ -38,6 +39,16 @@ bool CTarvelAPP::InitInstance()
     // Before any window, and before the engine starts: it takes the default locale for its own pages.
     CToolkitTranslations::Install();
 
+    // Before anything that they decide: the server, the policies and the diagnostics of the machine. A file
+    // that does not say clearly what the administrator meant stops the program before it reaches any server.
+    const CMachineSettings machineSettings = CMachineSettings::Read(CMachineSettings::FileName());
+    if (!machineSettings.Problem().isEmpty()) {
+        AfxMessageBox(machineSettings.Problem());
+        SetExitCode(1);
+        return false;
+    }
+    machineSettings.Install();
+
     // Asked to end by a signal, even during start-up, the program ends as at a normal close once its loop
     // runs.
     m_pTerminationSignals = std::make_unique<CTerminationSignals>();
@@ -50,8 +61,9 @@ bool CTarvelAPP::InitInstance()
     if (!ClaimEngineStore(cmdInfo))
         return false;
 
-    // Before the engine's first request: the desktop's proxy, for the web application's address.
-    m_pDesktopProxy = std::make_unique<CDesktopProxy>(QUrl(TarvelStartAddress()));
+    // Before the engine's first request: the machine's proxy, or the desktop's for the web application's
+    // address.
+    m_pDesktopProxy = std::make_unique<CDesktopProxy>(QUrl(TarvelStartAddress()), machineSettings.Proxy());
 
     SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
     LoadStdProfileSettings(4);

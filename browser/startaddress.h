@@ -1,9 +1,11 @@
 #pragma once
 
+#include "browser/chomeserver.h"
+
 #include <QString>
 
-// The web application's start page: http://, the home server chosen at build time, then :7001/w11.
+// The web application's start page: http://, the home server of the run, then :7001/w11.
 inline QString TarvelStartAddress()
 {
-    return QStringLiteral("http://" TARVEL_HOME_SERVER ":7001/w11");
+    return QStringLiteral("http://") + CHomeServer::Address() + QStringLiteral(":7001/w11");
 }

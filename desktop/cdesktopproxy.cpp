@@ -28,9 +28,10 @@ constexpr int kRereadForMs = 5000;
 
 } // namespace
 
-CDesktopProxy::CDesktopProxy(const QUrl& address, QObject* pParent)
+CDesktopProxy::CDesktopProxy(const QUrl& address, const CProxySetting& setting, QObject* pParent)
     : QObject(pParent)
     , m_address(address)
+    , m_setting(setting)
 {
     m_rereadTimer.setInterval(kRereadIntervalMs);
     connect(&m_rereadTimer, &QTimer::timeout, this, [this] {
@@ -39,7 +40,8 @@ CDesktopProxy::CDesktopProxy(const QUrl& address, QObject* pParent)
             m_rereadTimer.stop();
     });
     Apply();
-    WatchDesktopSettings();
+    if (m_setting.Mode() == CProxySetting::EMode::Desktop)
+        WatchDesktopSettings();
 }
 
 CDesktopProxy::~CDesktopProxy()
@@ -77,6 +79,37 @@ QNetworkProxy CDesktopProxy::EngineProxyOf(const QList<QNetworkProxy>& proxies)
 
 void CDesktopProxy::Apply()
 {
+    switch (m_setting.Mode()) {
+    case CProxySetting::EMode::Desktop:
+        ApplyDesktops();
+        return;
+    case CProxySetting::EMode::Environment:
+        if (EnvironmentNamesProxy())
+            QNetworkProxyFactory::setUseSystemConfiguration(true);
+        else
+            SetEngineProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        return;
+    case CProxySetting::EMode::Fixed:
+        SetEngineProxy(QNetworkProxy(QNetworkProxy::HttpProxy, m_setting.Host(), m_setting.Port()));
+        return;
+    case CProxySetting::EMode::None:
+        SetEngineProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        return;
+    }
+}
+
+void CDesktopProxy::SetEngineProxy(const QNetworkProxy& proxy)
+{
+    // Without the system configuration the engine takes the application's proxy and reads no environment.
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    if (proxy == QNetworkProxy::applicationProxy())
+        return;
+    qCInfo(lcDesktop) << "The engine's proxy is now" << proxy;
+    QNetworkProxy::setApplicationProxy(proxy);
+}
+
+void CDesktopProxy::ApplyDesktops()
+{
     if (EnvironmentNamesProxy()) {
         // The engine's own reading of the system's settings takes the environment with its no_proxy rules.
         QNetworkProxyFactory::setUseSystemConfiguration(true);
@@ -88,11 +121,7 @@ void CDesktopProxy::Apply()
     const QNetworkProxy proxy
         = EngineProxyOf(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(m_address)));
     qCDebug(lcDesktop) << "The desktop names" << proxy << "for" << m_address;
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
-    if (proxy == QNetworkProxy::applicationProxy())
-        return;
-    qCInfo(lcDesktop) << "The engine's proxy for" << m_address << "is now" << proxy;
-    QNetworkProxy::setApplicationProxy(proxy);
+    SetEngineProxy(proxy);
 }
 
 void CDesktopProxy::WatchDesktopSettings()

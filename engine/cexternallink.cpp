@@ -1,6 +1,7 @@
 #include "engine/cexternallink.h"
 
 #include "desktop/cschemehandler.h"
+#include "engine/cschemepolicy.h"
 #include "engine/enginelogging.h"
 #include "framework/charmlesstext.h"
 #include "res/ownstrings.h"
@@ -35,6 +36,11 @@ void CExternalLink::Ask(const QUrl& url, QWidget* pOwner)
 {
     if (s_bAsking)
         return;
+    if (!CSchemePolicy::Current().Allows(url.scheme())) {
+        qCInfo(lcEngine) << "Refused by the machine's settings: another program for" << url.scheme()
+                         << "addresses";
+        return;
+    }
     QPointer<QWidget> pGuardedOwner(pOwner);
     // Not inside the engine's own call: the question runs a loop of its own.
     QTimer::singleShot(0, qApp, [url, pGuardedOwner] { AskNow(url, pGuardedOwner); });

@@ -15,7 +15,7 @@ public:
     static bool IsExternal(const QUrl& url);
     // Asks the user, once the engine's call has returned, whether the desktop's program for the address is to
     // open it, and starts it on yes. Dropped while another such question is open, and when the desktop has no
-    // program for the scheme.
+    // program for the scheme, or the machine's settings do not allow the scheme (CSchemePolicy).
     static void Ask(const QUrl& url, QWidget* pOwner);
 
 private:

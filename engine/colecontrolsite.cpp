@@ -1,6 +1,7 @@
 #include "engine/colecontrolsite.h"
 
 #include "engine/cexternallink.h"
+#include "engine/cnavigationpolicy.h"
 #include "engine/cpopupbrowserwindow.h"
 #include "engine/cscripterrorevent.h"
 #include "engine/enginelogging.h"
@@ -101,6 +102,11 @@ bool COleControlSite::acceptNavigationRequest(const QUrl& url, NavigationType ty
         OnExternalLink(url, type == NavigationTypeRedirect || !bMainFrame || m_bNavigating);
         return false;
     }
+    // The administrator's list of what the windows may show; a frame belongs to the page that holds it.
+    if (bMainFrame && !CNavigationPolicy::Current().Allows(url)) {
+        qCInfo(lcEngine) << "Refused by the machine's settings: a navigation to" << url.toDisplayString();
+        return false;
+    }
     if (bMainFrame) {
         m_bNavigating = true;
         m_bHasNavigated = true;
@@ -182,6 +188,11 @@ void COleControlSite::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
     // nothing. The request is answered here rather than in createWindow, which is not told the address.
     if (request.requestedUrl() == QUrl(QStringLiteral("about:blank#blocked")))
         return;
+    if (!CNavigationPolicy::Current().Allows(request.requestedUrl())) {
+        qCInfo(lcEngine) << "Refused by the machine's settings: a window for"
+                         << request.requestedUrl().toDisplayString();
+        return;
+    }
     QWidget* pOwner = nullptr;
     if (QWebEngineView* pView = QWebEngineView::forPage(this))
         pOwner = pView->window();

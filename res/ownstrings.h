@@ -61,5 +61,30 @@ inline constexpr quint32 IDS_POPUP_CAPTION_UNTITLED = 20753;
 inline constexpr quint32 IDS_PAGE_DIED_RELOADING = 20768;
 inline constexpr quint32 IDS_PAGE_DIED = 20769;
 
+// A system settings file that the program cannot start with: the file (%1) and what is wrong with it (%2), or
+// the section (%2), the key (%3) and what is wrong with its value (%4).
+inline constexpr quint32 IDS_SYSSET_FILE_PROBLEM = 20784;
+inline constexpr quint32 IDS_SYSSET_KEY_PROBLEM = 20785;
+// What is wrong with the file.
+inline constexpr quint32 IDS_SYSSET_NO_PERMISSION = 20800;
+inline constexpr quint32 IDS_SYSSET_FOLDER = 20801;
+inline constexpr quint32 IDS_SYSSET_UNREADABLE = 20802;
+inline constexpr quint32 IDS_SYSSET_NOT_UTF8 = 20803;
+inline constexpr quint32 IDS_SYSSET_NOT_SETTINGS = 20804;
+inline constexpr quint32 IDS_SYSSET_TOO_LARGE = 20805;
+// What is wrong with a key: unknown, or its value (%1), and for a number, its range (%2 to %3).
+inline constexpr quint32 IDS_SYSSET_UNKNOWN_KEY = 20816;
+inline constexpr quint32 IDS_SYSSET_NOT_TEXT = 20817;
+inline constexpr quint32 IDS_SYSSET_NOT_IPV4 = 20818;
+inline constexpr quint32 IDS_SYSSET_NOT_BOOLEAN = 20819;
+inline constexpr quint32 IDS_SYSSET_NOT_ORIGIN = 20820;
+inline constexpr quint32 IDS_SYSSET_NOT_SCHEME = 20821;
+inline constexpr quint32 IDS_SYSSET_NOT_PROXY_MODE = 20822;
+inline constexpr quint32 IDS_SYSSET_NOT_HOST_PORT = 20823;
+inline constexpr quint32 IDS_SYSSET_PROXY_SERVER_MISSING = 20824;
+inline constexpr quint32 IDS_SYSSET_PROXY_SERVER_UNUSED = 20825;
+inline constexpr quint32 IDS_SYSSET_NOT_CATEGORY = 20826;
+inline constexpr quint32 IDS_SYSSET_NOT_IN_RANGE = 20827;
+
 // The whole table, sorted by number.
 std::span<const StringEntry> OwnStringTable();

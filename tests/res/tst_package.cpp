@@ -3,7 +3,9 @@
 // starts, opens the start page, and shows its window under the class its desktop entry names, and that it
 // installs into a clean system of this release and starts there. The package is never installed on this
 // machine itself: the clean system is a throwaway layer over the one that scripts/test keeps (as root) and
-// names in TARVEL_CLEAN_ROOT.
+// names in TARVEL_CLEAN_ROOT. There the package takes the home server from a preseeded answer without a
+// question, writes it into the machine's settings file, changes it on dpkg-reconfigure, keeps it across an
+// upgrade together with the administrator's other keys, and purge takes the file away.
 
 #include "cfixtureserver.h"
 #include "installtest.h"
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void holdsExactlyTheInstalledFiles();
     void packageManagerAcceptsIt();
     void lintianFindsNothing();
+    void debconfQuestion();
     void unpackedProgramStarts();
     void installsAndStartsOnACleanSystem();
 
@@ -46,7 +49,9 @@ private:
     // Starts the program as given, waits for it to load the start page from the fixture server and show its
     // window, checks the window, then asks it over the session bus to exit.
     void StartsShowsAndExits(QProcess& program, const QString& strProgram, const QStringList& arguments,
-        const QString& strWindowClass);
+        const QString& strWindowClass, const QString& strServer = QStringLiteral(TARVEL_HOME_SERVER));
+    // The same package under a later version, as the next build would make it.
+    QString NewerPackage();
 
     QTemporaryDir m_work;
     QString m_strPackage;
@@ -86,7 +91,7 @@ void tst_Package::controlFields()
     for (const QString& strDepend : ControlField(QStringLiteral("Depends")).split(QLatin1Char(',')))
         depends << strDepend.trimmed().section(QLatin1Char(' '), 0, 0);
     QStringList expected = {QStringLiteral("qt6-qpa-plugins"), QStringLiteral("qt6-translations-l10n"),
-        QStringLiteral("fonts-noto-cjk")};
+        QStringLiteral("fonts-noto-cjk"), QStringLiteral("debconf")};
     for (const char* pszLibrary : {"libc.so.6", "libQt6Core.so.6", "libQt6Widgets.so.6", "libQt6DBus.so.6",
              "libQt6WebEngineCore.so.6", "libQt6WebEngineWidgets.so.6", "libglib-2.0.so.0"}) {
         const ToolResult owner = RunTool(
@@ -143,6 +148,49 @@ void tst_Package::lintianFindsNothing()
     QVERIFY2(lintian.nExitCode == 0 && tags.isEmpty(), qPrintable(lintian.strOutput));
 }
 
+// The one question, at priority high, proposing the build's server, in English and Chinese.
+void tst_Package::debconfQuestion()
+{
+    const ToolResult templates = RunTool(
+        QStringLiteral("dpkg-deb"), {QStringLiteral("--info"), m_strPackage, QStringLiteral("templates")});
+    QCOMPARE(templates.nExitCode, 0);
+    QVERIFY2(
+        templates.strOutput.contains(QStringLiteral(
+            "Template: tarvel/home-server\nType: string\nDefault: " TARVEL_HOME_SERVER "\nDescription: ")),
+        qPrintable(templates.strOutput));
+    QVERIFY2(templates.strOutput.contains(QStringLiteral("Description-zh_CN.UTF-8: 网页应用服务器的地址：")),
+        qPrintable(templates.strOutput));
+    const ToolResult config = RunTool(
+        QStringLiteral("dpkg-deb"), {QStringLiteral("--info"), m_strPackage, QStringLiteral("config")});
+    QCOMPARE(config.nExitCode, 0);
+    QVERIFY2(config.strOutput.contains(QStringLiteral("db_input high tarvel/home-server")),
+        qPrintable(config.strOutput));
+}
+
+QString tst_Package::NewerPackage()
+{
+    const QString strTree = m_work.filePath(QStringLiteral("newer"));
+    const QString strNewer = m_work.filePath(QStringLiteral("tarvel-newer.deb"));
+    if (RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--raw-extract"), m_strPackage, strTree})
+            .nExitCode
+        != 0)
+        return {};
+    QFile control(strTree + QStringLiteral("/DEBIAN/control"));
+    if (!control.open(QIODevice::ReadWrite))
+        return {};
+    QByteArray fields = control.readAll();
+    fields.replace("\nVersion: 1.0.0.1\n", "\nVersion: 1.0.0.2\n");
+    control.resize(0);
+    control.write(fields);
+    control.close();
+    if (RunTool(QStringLiteral("dpkg-deb"),
+            {QStringLiteral("--root-owner-group"), QStringLiteral("--build"), strTree, strNewer})
+            .nExitCode
+        != 0)
+        return {};
+    return strNewer;
+}
+
 QString tst_Package::WindowOf(qint64 nPid) const
 {
     QString strWindow;
@@ -159,12 +207,11 @@ QString tst_Package::WindowOf(qint64 nPid) const
     return strWindow;
 }
 
-void tst_Package::StartsShowsAndExits(
-    QProcess& program, const QString& strProgram, const QStringList& arguments, const QString& strWindowClass)
+void tst_Package::StartsShowsAndExits(QProcess& program, const QString& strProgram,
+    const QStringList& arguments, const QString& strWindowClass, const QString& strServer)
 {
     CFixtureServer server;
-    QVERIFY2(server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(server.errorString()));
+    QVERIFY2(server.listen(QHostAddress(strServer), 7001), qPrintable(server.errorString()));
     server.addRoute(QStringLiteral("/w11"), kStartPage);
 
     program.start(strProgram, arguments);
@@ -257,7 +304,9 @@ if [ -d /tmp/.X11-unix ]; then mount --bind /tmp/.X11-unix "$layer/root/tmp/.X11
 cp "$layer/tarvel.deb" "$layer/root/root/"
 cd "$layer/root"
 exec chroot . /bin/sh -c '
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q /root/tarvel.deb >"$1" 2>&1 || exit 3
+    echo "tarvel tarvel/home-server string 127.0.0.2" | debconf-set-selections
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q /root/tarvel.deb </dev/null >"$1" 2>&1 || exit 3
+    grep -qx "HomeServer=127.0.0.2" /etc/tarvel/tarvel.conf || exit 4
     cd /root && HOME=/root exec "$2"' chroot "$log" "$program"
 )");
     QProcess program;
@@ -266,12 +315,56 @@ exec chroot . /bin/sh -c '
     StartsShowsAndExits(program, QStringLiteral("unshare"),
         {QStringLiteral("-m"), QStringLiteral("--"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
             strScript, QStringLiteral("install"), strClean, strLayer, strLog, strExec},
-        entry.value(QStringLiteral("StartupWMClass")));
+        entry.value(QStringLiteral("StartupWMClass")), QStringLiteral("127.0.0.2"));
     if (QTest::currentTestFailed()) {
         QFile log(strLog);
         if (log.open(QIODevice::ReadOnly))
             qWarning().noquote() << "apt-get:" << log.readAll();
+        return;
     }
+
+    // Then, on the same system: the administrator adds a key of their own; dpkg-reconfigure asks again (the
+    // answer typed at the question) and rewrites the server only; an upgrade keeps both without a question;
+    // purge takes the folder and the answers away.
+    const QString strNewer = NewerPackage();
+    QVERIFY(!strNewer.isEmpty());
+    const QString strMaintenance = QStringLiteral(R"sh(set -e
+clean=$1 layer=$2 newer=$3
+mount --make-rprivate /
+mount -t overlay overlay -o "lowerdir=$clean,upperdir=$layer/upper,workdir=$layer/work" "$layer/root"
+mount -t proc proc "$layer/root/proc"
+mount --rbind /dev "$layer/root/dev"
+cp "$newer" "$layer/root/root/tarvel-newer.deb"
+cd "$layer/root"
+exec chroot . /bin/sh -c '
+    set -e
+    conf=/etc/tarvel/tarvel.conf
+    printf "[Proxy]\nMode=none\n" >>$conf
+    printf "10.1.2.3\n" | DEBIAN_FRONTEND=teletype dpkg-reconfigure tarvel
+    grep -qx "HomeServer=10.1.2.3" $conf || { echo "reconfigured:"; cat $conf; exit 11; }
+    grep -qx "Mode=none" $conf || { echo "reconfigured:"; cat $conf; exit 12; }
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q /root/tarvel-newer.deb </dev/null
+    [ "$(dpkg-query -W -f="\${Version}" tarvel)" = 1.0.0.2 ] || exit 13
+    grep -qx "HomeServer=10.1.2.3" $conf || {
+        echo "upgraded:";
+        cat $conf;
+        exit 14; }
+    grep -qx "Mode=none" $conf || {
+        echo "upgraded:";
+        cat $conf;
+        exit 15; }
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tarvel </dev/null
+    [ ! -e /etc/tarvel ] || {
+        echo "left after purge:";
+        ls - la / etc / tarvel;
+        exit 16; }
+    if debconf-show tarvel | grep -q home-server; then echo "answers left after purge"; exit 17; fi'
+)sh");
+    const ToolResult maintenance = RunTool(QStringLiteral("unshare"),
+        {QStringLiteral("-m"), QStringLiteral("--"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+            strMaintenance, QStringLiteral("maintenance"), strClean, strLayer, strNewer},
+        600000);
+    QVERIFY2(maintenance.nExitCode == 0, qPrintable(maintenance.strOutput));
 }
 
 QTEST_MAIN(tst_Package)
