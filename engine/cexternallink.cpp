@@ -4,6 +4,7 @@
 #include "engine/cschemepolicy.h"
 #include "engine/enginelogging.h"
 #include "framework/charmlesstext.h"
+#include "framework/cunhurriedmessagebox.h"
 #include "res/ownstrings.h"
 #include "res/stringtable.h"
 
@@ -61,7 +62,8 @@ void CExternalLink::AskNow(const QUrl& url, const QPointer<QWidget>& pOwner)
         strAddress = strAddress.left(kShownAddressLength) + QChar(0x2026);
 
     s_bAsking = true;
-    QPointer<QMessageBox> pBox = new QMessageBox(QMessageBox::Question,
+    // A page can raise it inside a key press of the user's, who goes on typing into it.
+    QPointer<QMessageBox> pBox = new CUnhurriedMessageBox(QMessageBox::Question,
         CHarmlessText::Caption(AfxLoadString(IDS_EXTERNAL_CAPTION).arg(strProgram)),
         AfxLoadString(IDS_EXTERNAL_QUESTION).arg(strProgram, strAddress), QMessageBox::Yes | QMessageBox::No,
         pOwner);

@@ -34,6 +34,8 @@ COleControlSite::COleControlSite(QWebEngineProfile* pProfile, QObject* pParent)
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
             m_bNavigating = false;
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            m_bHasLoaded = true;
     });
     connect(this, &QWebEnginePage::certificateError, this, &COleControlSite::OnCertificateError);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -98,6 +100,12 @@ bool COleControlSite::acceptNavigationRequest(const QUrl& url, NavigationType ty
 {
     if (url.scheme() == QLatin1String("view-source"))
         return false;
+    // The program's own resources are no pages; the engine's handler of them would also report a missing one
+    // on the console (Qt WebEngine 6.4.2: "QResource '/' not found").
+    if (url.scheme() == QLatin1String("qrc")) {
+        qCInfo(lcEngine) << "Not loading the program's own resources as a page" << url.path();
+        return false;
+    }
     if (CExternalLink::IsExternal(url)) {
         OnExternalLink(url, type == NavigationTypeRedirect || !bMainFrame || m_bNavigating);
         return false;
@@ -107,20 +115,19 @@ bool COleControlSite::acceptNavigationRequest(const QUrl& url, NavigationType ty
         qCInfo(lcEngine) << "Refused by the machine's settings: a navigation to" << url.toDisplayString();
         return false;
     }
-    if (bMainFrame) {
+    if (bMainFrame)
         m_bNavigating = true;
-        m_bHasNavigated = true;
-    }
     return QWebEnginePage::acceptNavigationRequest(url, type, bMainFrame);
 }
 
 // Refused whatever comes of it: the engine would hand the address to QDesktopServices::openUrl. A window that
-// a link opened only for the address (target "_blank") goes; the question belongs to the window it came from.
+// a link opened only for the address (target "_blank", or an address that its server redirected there)
+// goes; the question belongs to the window it came from.
 void COleControlSite::OnExternalLink(const QUrl& url, bool bFromRedirect)
 {
     QWebEngineView* pView = QWebEngineView::forPage(this);
     QWidget* pOwner = pView ? pView->window() : nullptr;
-    if (auto* pPopup = qobject_cast<CPopupBrowserWindow*>(pView); pPopup && !m_bHasNavigated) {
+    if (auto* pPopup = qobject_cast<CPopupBrowserWindow*>(pView); pPopup && !m_bHasLoaded) {
         pOwner = pPopup->parentWidget() ? pPopup->parentWidget()->window() : nullptr;
         QTimer::singleShot(0, pPopup, &QWidget::close);
     }
@@ -200,5 +207,19 @@ void COleControlSite::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
     pSite->SetSilent(m_bSilent);
     auto* pWindow = new CPopupBrowserWindow(pSite, pOwner);
     request.openIn(pSite);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt WebEngine 6.4.2 crashes (SIGSEGV in its core library) as soon as it draws a window whose first,
+    // empty document a javascript: address has replaced: the opener sets the window's location, aims a link
+    // or a form at it by name, opens the address into it by name, or writes a script into it that does. No
+    // signal tells of the replacement, and acceptNavigationRequest is not asked. So a window that the page
+    // opens empty (about:blank) is not drawn until it loads an address of its own; one that only has
+    // something written into it stays hidden, and closes with its owner.
+    const QUrl requested = request.requestedUrl();
+    if (requested.isEmpty() || requested.scheme() == QLatin1String("about")) {
+        qCInfo(lcEngine) << "A window opened empty is shown once it loads an address";
+        pWindow->ShowOnceLoading();
+        return;
+    }
+#endif
     pWindow->show();
 }

@@ -64,8 +64,9 @@ private:
     // A navigation of the main frame to a page is under way: an address for another program that comes now
     // comes from its redirect (Qt WebEngine 6.4.2 does not always mark it as one).
     bool m_bNavigating = false;
-    // The page has loaded something of its own; a window opened only for another program's address has not.
-    bool m_bHasNavigated = false;
+    // A page has loaded in it; a window opened only for another program's address, directly or by a
+    // redirect, has had none.
+    bool m_bHasLoaded = false;
     CScriptErrorMonitor m_scriptErrorMonitor;
     CScriptStopper m_scriptStopper;
 };

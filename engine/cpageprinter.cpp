@@ -1,6 +1,7 @@
 #include "engine/cpageprinter.h"
 
 #include "engine/enginelogging.h"
+#include "framework/cunblockingdialog.h"
 #include "framework/cuseractivation.h"
 
 #include <QPrintDialog>
@@ -13,10 +14,6 @@ namespace {
 // The engine draws each page onto a printer as a picture of this resolution: sharp on paper without the
 // memory that a picture at the printer's full resolution would take.
 constexpr int kPictureDpi = 300;
-
-// How long a page's own print requests are ignored after a cancel: about the longest pause that browsers make
-// a page wait between script-initiated prints.
-constexpr qint64 kPageRequestPauseMs = 30000;
 
 } // namespace
 
@@ -43,22 +40,26 @@ CPagePrinter::~CPagePrinter()
 
 void CPagePrinter::Print(QWidget* pOwner)
 {
+    ShowDialog(pOwner, false);
+}
+
+void CPagePrinter::ShowDialog(QWidget* pOwner, bool bForPage)
+{
     if (IsBusy() || !m_pView)
         return;
     m_pPrinter = std::make_unique<QPrinter>();
     QPointer<CPagePrinter> pAlive(this);
-    m_pDialog = new QPrintDialog(m_pPrinter.get(), pOwner);
-    const bool bAccepted = m_pDialog->exec() == QDialog::Accepted;
+    // Asked for by the page, the dialog leaves the owner its close box: a page's print is no way to hold the
+    // user. The user's own print is modal to the owner.
+    m_pDialog = new QPrintDialog(m_pPrinter.get(), bForPage ? nullptr : pOwner);
+    const bool bAccepted = bForPage ? CUnblockingDialog::Exec(m_pDialog, pOwner) == QDialog::Accepted
+                                    : m_pDialog->exec() == QDialog::Accepted;
     if (!pAlive)
         return;
     // Gone already when its owner went while it was up.
     delete m_pDialog;
-    if (bAccepted) {
-        m_sinceCancel.invalidate();
-    } else {
-        m_sinceCancel.start();
-        m_nActivationAtCancel = CUserActivation::Count();
-    }
+    m_bCancelled = !bAccepted;
+    m_nActivationAtCancel = CUserActivation::Count();
     if (bAccepted && m_pView)
         StartPrinting();
     else
@@ -67,12 +68,12 @@ void CPagePrinter::Print(QWidget* pOwner)
 
 void CPagePrinter::PrintForPage(QWidget* pOwner)
 {
-    if (m_sinceCancel.isValid() && !m_sinceCancel.hasExpired(kPageRequestPauseMs)
-        && CUserActivation::Count() == m_nActivationAtCancel) {
-        qCInfo(lcPrint) << "Ignored: the page asks to print again without the user, soon after a cancel";
+    // However long ago the cancel was: a page that waited it out would bring the dialog back for ever.
+    if (m_bCancelled && CUserActivation::Count() == m_nActivationAtCancel) {
+        qCInfo(lcPrint) << "Ignored: the page asks to print again without the user since a cancel";
         return;
     }
-    Print(pOwner);
+    ShowDialog(pOwner, true);
 }
 
 void CPagePrinter::StartPrinting()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -13,9 +12,9 @@ class QWebEngineView;
 // Prints the page of one engine view as the engine prints it: the system's print dialog first, then the
 // engine's rendering onto the chosen printer, or the engine's own PDF when the output chosen is a PDF file.
 // One print at a time: a request while the dialog is up or the engine is still printing does nothing. After
-// the user has cancelled the dialog, the page's own requests (window.print()) are ignored for a while unless
-// the user acts on a page again, as browsers throttle them, so that a page cannot bring the dialog back each
-// time it is cancelled.
+// the user has cancelled the dialog, the page's own requests (window.print()) are ignored until the user acts
+// on a page again, so that a page cannot bring the dialog back each time it is cancelled. The dialog keeps
+// the main window's close box working.
 class CPagePrinter : public QObject
 {
     Q_OBJECT
@@ -31,6 +30,7 @@ public:
     bool IsBusy() const { return m_pPrinter != nullptr; }
 
 private:
+    void ShowDialog(QWidget* pOwner, bool bForPage);
     void StartPrinting();
     void OnPrintingFinished(bool bSucceeded);
 
@@ -40,7 +40,7 @@ private:
     QPointer<QPrintDialog> m_pDialog;
     bool m_bPrinting = false;
     bool m_bDrawingOnPrinter = false;
-    // Since the user last cancelled the dialog; invalid while the last dialog was not cancelled.
-    QElapsedTimer m_sinceCancel;
+    // The user cancelled the last dialog.
+    bool m_bCancelled = false;
     quint64 m_nActivationAtCancel = 0;
 };

@@ -8,6 +8,7 @@
 #include "res/stringtable.h"
 
 #include <QScreen>
+#include <QWebEngineLoadingInfo>
 #include <QWindow>
 
 CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner)
@@ -30,6 +31,17 @@ CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner
     connect(m_pSite, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
     connect(m_pSite, &QWebEnginePage::geometryChangeRequested, this,
         &CPopupBrowserWindow::OnGeometryChangeRequested);
+}
+
+void CPopupBrowserWindow::ShowOnceLoading()
+{
+    m_showOnLoad
+        = connect(m_pSite, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+              if (info.url().isEmpty() || info.url().scheme() == QLatin1String("about"))
+                  return;
+              disconnect(m_showOnLoad);
+              show();
+          });
 }
 
 const CAcceleratorTable& CPopupBrowserWindow::AcceleratorsOf(QWidget* pOwner)
@@ -59,18 +71,65 @@ QString CPopupBrowserWindow::Caption(const QString& strPageTitle)
     return CHarmlessText::Caption(AfxLoadString(IDS_POPUP_CAPTION).arg(strTitle));
 }
 
+namespace {
+
+// What a frame takes when neither this window's nor its owner's is known (no window manager has framed one):
+// a caption and a border, as common window managers draw them.
+const QMargins kFrameAllowance(8, 40, 8, 8);
+
+} // namespace
+
 // The geometry is the whole window's, frame included (window.open's features, resizeTo, moveTo); a page is
 // untrusted, so the window stays on the screen.
 void CPopupBrowserWindow::OnGeometryChangeRequested(const QRect& geometry)
 {
-    QRect rect = geometry;
-    if (const QWindow* pWindow = windowHandle())
-        rect = rect.marginsRemoved(pWindow->frameMargins());
+    m_requested = geometry;
+    m_bRequestHasFrame = m_bFrameSeen;
+    KeepOnScreen();
+}
+
+// Qt WebEngine (6.4, 6.8) asks for the features of window.open before the window is shown, when the frame's
+// size is not known yet (QWindow::frameMargins() is null): the frame is guessed then, and the window is
+// placed again once it is mapped and framed.
+void CPopupBrowserWindow::KeepOnScreen()
+{
+    const QMargins margins = FrameMargins();
+    QRect rect = frameGeometry();
+    if (!m_requested.isNull())
+        rect = m_bRequestHasFrame ? m_requested : m_requested.marginsAdded(margins);
     if (const QScreen* pScreen = screen()) {
         const QRect available = pScreen->availableGeometry();
         rect.setSize(rect.size().boundedTo(available.size()));
         rect.moveLeft(qBound(available.left(), rect.left(), available.right() + 1 - rect.width()));
         rect.moveTop(qBound(available.top(), rect.top(), available.bottom() + 1 - rect.height()));
     }
-    setGeometry(rect);
+    setGeometry(rect.marginsRemoved(margins));
+}
+
+QMargins CPopupBrowserWindow::FrameMargins() const
+{
+    if (const QWindow* pWindow = windowHandle(); pWindow && isVisible() && !pWindow->frameMargins().isNull())
+        return pWindow->frameMargins();
+    if (const QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr) {
+        if (const QWindow* pOwnerWindow = pOwner->windowHandle();
+            pOwnerWindow && pOwner->isVisible() && !pOwnerWindow->frameMargins().isNull())
+            return pOwnerWindow->frameMargins();
+    }
+    return kFrameAllowance;
+}
+
+// The first move or resize after the window manager framed the window tells the frame's real size.
+bool CPopupBrowserWindow::event(QEvent* pEvent)
+{
+    const bool bResult = QWebEngineView::event(pEvent);
+    if (!m_bFrameSeen && isVisible()
+        && (pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize
+            || pEvent->type() == QEvent::Show)) {
+        const QWindow* pWindow = windowHandle();
+        if (pWindow && !pWindow->frameMargins().isNull()) {
+            m_bFrameSeen = true;
+            KeepOnScreen();
+        }
+    }
+    return bResult;
 }

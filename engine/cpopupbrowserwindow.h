@@ -25,14 +25,32 @@ public:
     COleControlSite* GetSite() const { return m_pSite; }
 
     static QString Caption(const QString& strPageTitle);
+    // Shows the window once its page starts loading an address other than about:blank.
+    void ShowOnceLoading();
 
 private:
     // The table of the main window or of the pop-up that the new window comes from.
     static const CAcceleratorTable& AcceleratorsOf(QWidget* pOwner);
 
     void OnGeometryChangeRequested(const QRect& geometry);
+    // Puts the window where the page last asked, its whole frame (caption and close box too) on the screen.
+    void KeepOnScreen();
+    // The frame the window manager puts around this window; until it has, a guess from the owner's.
+    QMargins FrameMargins() const;
 
+protected:
+    bool event(QEvent* pEvent) override;
+
+private:
     COleControlSite* m_pSite;
     CPageEditCommands m_editCommands;
     CAcceleratorKeyFilter* m_pKeyFilter;
+    // The page's last request; null when it asked for nothing.
+    QRect m_requested;
+    // Whether it counts the frame in: it does once the frame is known; before that the engine asks for the
+    // size of the page itself (window.open's features).
+    bool m_bRequestHasFrame = false;
+    QMetaObject::Connection m_showOnLoad;
+    // Placed again once the window manager's frame is known.
+    bool m_bFrameSeen = false;
 };

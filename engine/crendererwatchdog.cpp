@@ -2,6 +2,7 @@
 
 #include "engine/enginelogging.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -72,6 +73,13 @@ void CRendererWatchdog::OnAnswer(quint64 nQuestion)
 // goes to whichever document is there now.
 void CRendererWatchdog::OnNoAnswer()
 {
+    // Qt WebEngine 6.4.2 holds a page's new load while the shell's question about a download runs its loop
+    // inside the engine's download callback, and the renderer's answers with it: no answer then says nothing
+    // about the renderer. Asked again once the question is gone.
+    if (QApplication::activeModalWidget()) {
+        Ask();
+        return;
+    }
     if (++m_nUnanswered < kQuestionsBeforeEnd) {
         Ask();
         return;

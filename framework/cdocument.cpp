@@ -81,7 +81,8 @@ bool CDocument::OnOpenDocument(const QString& strPathName)
         // Opened for reading only. Other programs cannot be kept from writing to it meanwhile: the system has
         // no such sharing mode, only advisory locks that a writer need not ask about.
         CFile file;
-        SerializeFile(file, strPathName, CFile::modeRead, CArchive::load);
+        OpenFile(file, strPathName, CFile::modeRead);
+        SerializeOpenFile(file, CArchive::load);
     } catch (...) {
         ReportSaveLoadException(strPathName, std::current_exception(), AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
@@ -92,10 +93,20 @@ bool CDocument::OnOpenDocument(const QString& strPathName)
 
 bool CDocument::OnSaveDocument(const QString& strPathName)
 {
+    return SaveToFile(strPathName, CFile::modeCreate | CFile::modeReadWrite) == ESaved::Saved;
+}
+
+CDocument::ESaved CDocument::SaveToFile(const QString& strPathName, unsigned nOpenFlags)
+{
     CFile file;
     try {
         CWaitCursor wait;
-        SerializeFile(file, strPathName, CFile::modeCreate | CFile::modeReadWrite, CArchive::store);
+        OpenFile(file, strPathName, nOpenFlags);
+        if ((nOpenFlags & CFile::modeNoTruncate) && file.GetLength() != 0) {
+            file.Abort();
+            return ESaved::HoldsData;
+        }
+        SerializeOpenFile(file, CArchive::store);
     } catch (...) {
         file.Abort();
         // Only a file that this save made goes again: one that was there before may be the user's, and
@@ -103,18 +114,21 @@ bool CDocument::OnSaveDocument(const QString& strPathName)
         if (file.WasCreated())
             CFile::Remove(file.GetFilePath());
         ReportSaveLoadException(strPathName, std::current_exception(), AFX_IDP_FAILED_TO_SAVE_DOC);
-        return false;
+        return ESaved::Failed;
     }
     SetModifiedFlag(false);
-    return true;
+    return ESaved::Saved;
 }
 
-void CDocument::SerializeFile(
-    CFile& file, const QString& strPathName, unsigned nOpenFlags, CArchive::EMode mode)
+void CDocument::OpenFile(CFile& file, const QString& strPathName, unsigned nOpenFlags)
 {
     CFileException fe;
     if (!file.Open(strPathName, nOpenFlags, &fe))
         throw fe;
+}
+
+void CDocument::SerializeOpenFile(CFile& file, CArchive::EMode mode)
+{
     CArchive ar(&file, mode);
     Serialize(ar);
     ar.Close();
@@ -124,12 +138,22 @@ void CDocument::SerializeFile(
 bool CDocument::DoFileSave()
 {
     const QFileInfo file(m_strPathName);
+    if (m_strPathName.isEmpty() || !file.exists() || file.isDir() || !file.isWritable())
+        return DoSave(QString());
     // A file that holds anything is not emptied without a question: the document holds nothing, so saving
     // in place over a file that was opened, or written to since, would lose all that is in it. The user
-    // names the file instead, and the dialog asks before it replaces one.
-    if (m_strPathName.isEmpty() || !file.exists() || !file.isWritable() || file.size() != 0)
-        return DoSave(QString());
-    return DoSave(m_strPathName);
+    // names the file instead, and the dialog asks before it replaces one. The file opened is the one that
+    // counts, never emptied by the open: another file may have taken the name since it was looked at.
+    switch (SaveToFile(m_strPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::modeNoTruncate)) {
+    case ESaved::Saved:
+        SetPathName(m_strPathName);
+        return true;
+    case ESaved::Failed:
+        return false;
+    case ESaved::HoldsData:
+        break;
+    }
+    return DoSave(QString());
 }
 
 bool CDocument::DoSave(const QString& strPathName)

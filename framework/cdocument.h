@@ -47,7 +47,7 @@ public:
     // the failure has been shown, and a file that this save made has been removed again.
     virtual bool OnSaveDocument(const QString& strPathName);
     // Save: in place when the document's file is there, may be written and holds nothing; else under a name
-    // the user picks.
+    // the user picks. Whether it holds anything is read from the file that the save opened.
     bool DoFileSave();
     // Saves under strPathName, or asks for a name when it is empty; on success the file becomes the
     // document's. False when the user cancelled or the save failed.
@@ -76,9 +76,14 @@ protected:
     DECLARE_COMMAND_MAP()
 
 private:
-    // Opens the file with nOpenFlags and runs Serialize over it in the direction of mode, then closes it;
-    // throws what failed.
-    void SerializeFile(CFile& file, const QString& strPathName, unsigned nOpenFlags, CArchive::EMode mode);
+    enum class ESaved { Saved, Failed, HoldsData };
+    // The save step of OnSaveDocument, which opens the file with nOpenFlags; with CFile::modeNoTruncate a
+    // file that holds data is closed again untouched (HoldsData), and nothing is shown.
+    ESaved SaveToFile(const QString& strPathName, unsigned nOpenFlags);
+    // Throws what failed.
+    static void OpenFile(CFile& file, const QString& strPathName, unsigned nOpenFlags);
+    // Runs Serialize over the open file in the direction of mode, then closes it; throws what failed.
+    void SerializeOpenFile(CFile& file, CArchive::EMode mode);
 
     QString m_strTitle;
     QString m_strPathName;

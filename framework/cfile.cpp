@@ -51,7 +51,7 @@ bool CFile::Open(const QString& strFileName, unsigned nOpenFlags, CFileException
         m_hFile = OpenRetrying(name, nBase | O_CREAT | O_EXCL);
         m_bCreated = m_hFile >= 0;
         if (m_hFile < 0 && errno == EEXIST)
-            m_hFile = OpenRetrying(name, nBase | O_TRUNC);
+            m_hFile = OpenRetrying(name, nBase | ((nOpenFlags & modeNoTruncate) ? 0 : O_TRUNC));
     } else {
         m_hFile = OpenRetrying(name, nBase);
     }
@@ -71,6 +71,14 @@ bool CFile::Open(const QString& strFileName, unsigned nOpenFlags, CFileException
         return fail(CFileException::accessDenied, EISDIR);
     }
     return true;
+}
+
+qint64 CFile::GetLength() const
+{
+    struct stat status;
+    if (::fstat(m_hFile, &status) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    return status.st_size;
 }
 
 void CFile::Write(const char* pBuffer, qint64 nCount)

@@ -14,6 +14,8 @@ public:
         modeReadWrite = 0x0002,
         // Creates the file, or empties it when it is there.
         modeCreate = 0x1000,
+        // With modeCreate: a file that is there is opened as it is, not emptied.
+        modeNoTruncate = 0x2000,
     };
 
     CFile() = default;
@@ -31,6 +33,9 @@ public:
     void Close();
     // Closes without reporting anything: for a file that has already failed.
     void Abort();
+
+    // The size of the file that is open, whatever has taken its name since; throws CFileException.
+    qint64 GetLength() const;
 
     bool IsOpen() const { return m_hFile >= 0; }
     // Whether the open made the file rather than finding it there.

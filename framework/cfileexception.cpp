@@ -1,5 +1,6 @@
 #include "framework/cfileexception.h"
 
+#include "framework/charmlesstext.h"
 #include "res/afxres.h"
 #include "res/stringtable.h"
 
@@ -63,7 +64,8 @@ void CFileException::ThrowOsError(int nOsError, const QString& strFileName)
 
 QString CFileException::GetErrorMessage() const
 {
-    // The texts follow the causes in the same order.
+    // The texts follow the causes in the same order. The path may come from another program (Open over the
+    // bus): its line breaks and direction marks are shown as the caption shows them, not acted on.
     return AfxLoadString(AFX_IDP_FILE_GENERIC + m_cause - genericException)
-        .replace(QStringLiteral("%1"), m_strFileName);
+        .replace(QStringLiteral("%1"), CHarmlessText::Replaced(m_strFileName));
 }

@@ -40,7 +40,7 @@ public:
     // error.
     [[noreturn]] static void ThrowOsError(int nOsError, const QString& strFileName);
 
-    // The text of the cause with the file's path in place of %1.
+    // The text of the cause with the file's path, made harmless, in place of %1.
     QString GetErrorMessage() const override;
 
     ECause m_cause = genericException;

@@ -6,6 +6,7 @@
 #include "engine/downloads/cdownloadprogressdlg.h"
 #include "engine/downloads/cdownloadtarget.h"
 #include "engine/downloads/downloadslogging.h"
+#include "framework/cunblockingdialog.h"
 #include "framework/cuseractivation.h"
 #include "res/afxres.h"
 #include "res/stringtable.h"
@@ -43,18 +44,14 @@ QString CDownloadManager::SuggestedName(const QWebEngineDownloadRequest* pDownlo
 
 QString CDownloadManager::AskTarget(const QString& strFileName) const
 {
-    // Modal to no window: while the question is open the main window keeps its close box and its keys (New),
-    // so that no page can hold the user in it. The main window closing closes it, as it closes every modal
-    // window; it is on the heap and deleted here, with no owner to take it along.
+    // The main window keeps its close box and its keys (New) while the question is open, so that no page can
+    // hold the user in it; the question stays in front of it, and goes with it. It is on the heap and deleted
+    // here.
     QPointer<QFileDialog> pDialog = new QFileDialog(
         nullptr, AfxLoadString(AFX_IDS_SAVEFILE), QDir(DefaultFolder()).filePath(strFileName));
     pDialog->setAcceptMode(QFileDialog::AcceptSave);
     pDialog->setFileMode(QFileDialog::AnyFile);
-    pDialog->setWindowModality(Qt::WindowModal);
-    // The main window going takes the question along, as it would if the question were its child.
-    if (m_pOwner)
-        connect(m_pOwner, &QObject::destroyed, pDialog, &QDialog::reject);
-    const bool bAccepted = pDialog->exec() == QDialog::Accepted;
+    const bool bAccepted = CUnblockingDialog::Exec(pDialog, m_pOwner) == QDialog::Accepted;
     if (!pDialog)
         return {};
     const QString strPath = bAccepted ? pDialog->selectedFiles().value(0) : QString();

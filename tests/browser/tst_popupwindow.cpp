@@ -35,6 +35,8 @@ private Q_SLOTS:
 
     void sizeAsked_data();
     void sizeAsked();
+    void frameStaysOnScreen_data();
+    void frameStaysOnScreen();
 
 private:
     bool OpenPopup(const QString& strFeatures);
@@ -104,6 +106,31 @@ void tst_PopupWindow::sizeAsked()
             == size;
     }));
     QVERIFY(m_pPopup->screen()->availableGeometry().contains(m_pPopup->geometry()));
+}
+
+void tst_PopupWindow::frameStaysOnScreen_data()
+{
+    QTest::addColumn<QString>("features");
+    QTest::addRow("larger than the screen") << "width=100000,height=100000";
+    QTest::addRow("at the screen's corner") << "left=0,top=0,width=400,height=300";
+    QTest::addRow("beyond the screen's far corner") << "left=100000,top=100000,width=400,height=300";
+}
+
+// However large and wherever a page asks for its window, the window's frame has room on the screen: a page
+// that covered the screen could draw a caption or a desktop of its own. The window manager's frame is not
+// known when the page asks; the page itself has room for a caption above it and a border on every side.
+void tst_PopupWindow::frameStaysOnScreen()
+{
+    QFETCH(QString, features);
+    constexpr int kCaptionRoom = 20;
+
+    QVERIFY(OpenPopup(features));
+    const QRect available = m_pPopup->screen()->availableGeometry();
+    const QRect page = m_pPopup->geometry();
+    QVERIFY2(page.top() >= available.top() + kCaptionRoom && page.left() > available.left()
+            && page.right() < available.right() && page.bottom() < available.bottom(),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(page.x()).arg(page.y()).arg(page.width()).arg(page.height())));
 }
 
 QTEST_MAIN(tst_PopupWindow)

@@ -44,7 +44,6 @@ private:
     QString StateFile() const { return m_pHome->filePath(QStringLiteral("state/tarvel/window.conf")); }
     void WriteState(const QRect& rect, bool bMaximized);
     // The window's place and size as the X server has them.
-    static QRect Geometry(const CTarvelProcess& tarvel, const QString& strWindow);
     // The zoom factors the page reported, in order.
     QList<qreal> Zooms() const;
 
@@ -72,20 +71,6 @@ void tst_WindowRestore::WriteState(const QRect& rect, bool bMaximized)
     state.setValue(kMaximizedKey, bMaximized);
 }
 
-QRect tst_WindowRestore::Geometry(const CTarvelProcess& tarvel, const QString& strWindow)
-{
-    QHash<QString, int> values;
-    const QStringList lines
-        = tarvel
-              .RunTool(QStringLiteral("xdotool"),
-                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), strWindow})
-              .split(QLatin1Char('\n'));
-    for (const QString& strLine : lines)
-        values.insert(strLine.section(QLatin1Char('='), 0, 0), strLine.section(QLatin1Char('='), 1).toInt());
-    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-        values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
-}
-
 QList<qreal> tst_WindowRestore::Zooms() const
 {
     QList<qreal> zooms;
@@ -104,12 +89,12 @@ void tst_WindowRestore::keptFromRunToRun()
         CShellSession first(m_server, m_pHome->path());
         QVERIFY(first.Start());
         // Nothing kept yet: three quarters of the screen.
-        QCOMPARE(Geometry(first.Process(), first.Window()).size(), QSize(960, 768));
+        QCOMPARE(first.Process().Geometry(first.Window()).size(), QSize(960, 768));
         first.Process().RunTool(QStringLiteral("xdotool"),
             {QStringLiteral("windowsize"), first.Window(), QStringLiteral("700"), QStringLiteral("500")});
         first.Process().RunTool(QStringLiteral("xdotool"),
             {QStringLiteral("windowmove"), first.Window(), QStringLiteral("120"), QStringLiteral("90")});
-        QTRY_COMPARE_WITH_TIMEOUT(Geometry(first.Process(), first.Window()), moved, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(first.Process().Geometry(first.Window()), moved, 10000);
 
         // Ctrl and the wheel over the page zoom it in; the engine takes the wheel only once its input is up.
         first.Process().RunTool(QStringLiteral("xdotool"),
@@ -145,7 +130,7 @@ void tst_WindowRestore::keptFromRunToRun()
     m_server.clearLog();
     CShellSession second(m_server, m_pHome->path());
     QVERIFY(second.Start());
-    QCOMPARE(Geometry(second.Process(), second.Window()), moved);
+    QCOMPARE(second.Process().Geometry(second.Window()), moved);
     // The engine may lay the page out once before it applies the zoom; the page then reports it as it
     // changes.
     QTRY_VERIFY2_WITH_TIMEOUT(!Zooms().isEmpty() && qAbs(Zooms().constLast() - dZoom) < 0.01,
@@ -174,7 +159,7 @@ void tst_WindowRestore::smallerScreen()
     WriteState(kept, false);
     CShellSession shell(m_server, m_pHome->path());
     QVERIFY(shell.Start());
-    QTRY_COMPARE_WITH_TIMEOUT(Geometry(shell.Process(), shell.Window()), shown, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shell.Process().Geometry(shell.Window()), shown, 10000);
     QVERIFY(shell.Exit());
     QVERIFY(shell.EndedCleanly());
 }

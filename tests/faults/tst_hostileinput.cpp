@@ -47,6 +47,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void javascriptPopUpFromAClick();
+    void javascriptIntoAPopUp_data();
+    void javascriptIntoAPopUp();
     void framesDownloadWhileAskingThenNew_data();
     void framesDownloadWhileAskingThenNew();
     void burstOfDialogCommands();
@@ -166,6 +168,56 @@ document.getElementById('b').onclick = () => {
 #else
     EndsCleanly(shell);
 #endif
+}
+
+void tst_HostileInput::javascriptIntoAPopUp_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    // Each runs in a click on the page; kScript is the address whose result would become the pop-up's page.
+    QTest::addRow("location assigned")
+        << QByteArray("const w = window.open('about:blank'); w.location = kScript;");
+    QTest::addRow("location.replace")
+        << QByteArray("const w = window.open('about:blank'); w.location.replace(kScript);");
+    QTest::addRow("location.assign") << QByteArray(
+        "const w = window.open('about:blank'); w.location.assign(kScript);");
+    QTest::addRow("link aimed at the pop-up by name") << QByteArray(R"(window.open('about:blank', 'pop');
+const a = document.createElement('a'); a.href = kScript; a.target = 'pop'; document.body.append(a); a.click();)");
+    QTest::addRow("form aimed at the pop-up by name") << QByteArray(R"(window.open('about:blank', 'pop');
+const f = document.createElement('form'); f.action = kScript; f.target = 'pop'; f.method = 'get';
+document.body.append(f); f.submit();)");
+    QTest::addRow("window.open into the open pop-up")
+        << QByteArray("window.open('about:blank', 'pop'); window.open(kScript, 'pop');");
+    QTest::addRow("the pop-up navigating itself") << QByteArray(R"(const w = window.open('about:blank');
+w.document.write('<script>location.href = ' + JSON.stringify(kScript) + '<\/script>'); w.document.close();)");
+    QTest::addRow("the pop-up's own page navigating itself")
+        << QByteArray("window.open('/w11/self', 'pop');");
+    QTest::addRow("a frame in the pop-up") << QByteArray(R"(const w = window.open('about:blank');
+const frame = w.document.createElement('iframe'); frame.src = kScript; w.document.body.append(frame);)");
+}
+
+// Every way a page has of making a javascript: address the page of a window that it opened, from a real
+// click: the program lives on, answers New, and ends cleanly. Each of these once ended it with SIGSEGV.
+void tst_HostileInput::javascriptIntoAPopUp()
+{
+    QFETCH(QByteArray, script);
+    const QString strOpened = QStringLiteral("/__beacon/opened");
+    m_server.addRoute(QStringLiteral("/w11/self"),
+        "<!doctype html><html><head><link rel=\"icon\" href=\"data:,\"></head><body><script>"
+        "fetch('/__beacon/self').then(() => { location.href = \"javascript:'<b>x</b>'\"; });"
+        "</script></body></html>");
+    m_server.addRoute(QStringLiteral("/w11"),
+        HostilePage("<button id=b style=\"position:fixed;inset:0;width:100%;height:100%\">open</button>",
+            "const kScript = \"javascript:'<b>x</b>'\";\n"
+            "document.getElementById('b').onclick = () => {\n"
+                + script + "\nfetch('/__beacon/opened');\n};"));
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    QVERIFY(shell.Process().ClickUntil(
+        shell.Window(), 0.5, 0.5, [&] { return m_server.requestCount(strOpened) > 0; }));
+    // Whatever the address would have done has had its time once a page loaded after it: New's start page.
+    QVERIFY2(shell.NewUntilStartPage(), qPrintable(shell.Process().VisibleWindows().join(u'|')));
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
 }
 
 void tst_HostileInput::framesDownloadWhileAskingThenNew_data()

@@ -75,7 +75,7 @@ QStringList Lines(const QString& strPath)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-enum class ELink { Plain, Blank, Form, Redirect };
+enum class ELink { Plain, Blank, Form, Redirect, BlankRedirect };
 
 } // namespace
 
@@ -100,10 +100,9 @@ private Q_SLOTS:
     void controlCharactersInCaption();
 
 private:
-    // Clicks at a point of the window, given as fractions of its size, until done() holds.
-    bool ClickUntil(CShellSession& shell, double dX, double dY, const std::function<bool()>& done,
-        const QString& strButton = QStringLiteral("1"));
-    QRect Geometry(CShellSession& shell, const QString& strWindow);
+    // Answers the question naming the test's handler with its Alt key for yes until done() holds: its buttons
+    // work only a moment after it came up.
+    bool SayYes(CShellSession& shell, const std::function<bool()>& done);
     // Presses the key in the first window captioned with strCaption that comes up.
     bool KeyInWindow(CShellSession& shell, const QString& strCaption, const QString& strKey);
     // Drags the file from a window of the test's own onto the point of the program's window, as a file
@@ -128,43 +127,6 @@ void tst_PageEscapes::init()
     QVERIFY(m_pHome->isValid());
 }
 
-QRect tst_PageEscapes::Geometry(CShellSession& shell, const QString& strWindow)
-{
-    QRect rect;
-    const QStringList lines
-        = shell.Process()
-              .RunTool(QStringLiteral("xdotool"),
-                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), strWindow})
-              .split(QLatin1Char('\n'));
-    for (const QString& strLine : lines) {
-        const QString strKey = strLine.section(QLatin1Char('='), 0, 0);
-        const int nValue = strLine.section(QLatin1Char('='), 1).toInt();
-        if (strKey == QLatin1String("X"))
-            rect.moveLeft(nValue);
-        else if (strKey == QLatin1String("Y"))
-            rect.moveTop(nValue);
-        else if (strKey == QLatin1String("WIDTH"))
-            rect.setWidth(nValue);
-        else if (strKey == QLatin1String("HEIGHT"))
-            rect.setHeight(nValue);
-    }
-    return rect;
-}
-
-bool tst_PageEscapes::ClickUntil(
-    CShellSession& shell, double dX, double dY, const std::function<bool()>& done, const QString& strButton)
-{
-    return QTest::qWaitFor(
-        [&] {
-            const QRect rect = Geometry(shell, shell.Window());
-            shell.Process().RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("mousemove"), QString::number(rect.x() + int(rect.width() * dX)),
-                    QString::number(rect.y() + int(rect.height() * dY)), QStringLiteral("click"), strButton});
-            return QTest::qWaitFor(done, kLookMs);
-        },
-        kWaitMs);
-}
-
 bool tst_PageEscapes::KeyInWindow(CShellSession& shell, const QString& strCaption, const QString& strKey)
 {
     const QString strWindow = shell.Process().WaitForWindow(strCaption);
@@ -176,6 +138,13 @@ bool tst_PageEscapes::KeyInWindow(CShellSession& shell, const QString& strCaptio
     return true;
 }
 
+bool tst_PageEscapes::SayYes(CShellSession& shell, const std::function<bool()>& done)
+{
+    const QString strWindow = shell.Process().WaitForWindow(kHandlerName);
+    return !strWindow.isEmpty()
+        && shell.Process().PressUntil(strWindow, QStringLiteral("alt+y"), done, kWaitMs);
+}
+
 bool tst_PageEscapes::DropFile(CShellSession& shell, const QString& strFile, double dX, double dY)
 {
     QWidget source;
@@ -183,7 +152,7 @@ bool tst_PageEscapes::DropFile(CShellSession& shell, const QString& strFile, dou
     source.show();
     if (!QTest::qWaitForWindowExposed(&source))
         return false;
-    const QRect target = Geometry(shell, shell.Window());
+    const QRect target = shell.Process().Geometry(shell.Window());
     const QPoint end(target.x() + int(target.width() * dX), target.y() + int(target.height() * dY));
     CTarvelProcess& tarvel = shell.Process();
     tarvel.RunTool(QStringLiteral("xdotool"),
@@ -232,6 +201,8 @@ void tst_PageEscapes::externalPrograms_data()
     QTest::addRow("mailto form, _blank") << ELink::Form << QStringLiteral("mailto:form@example.com");
     QTest::addRow("http link redirected to the custom scheme")
         << ELink::Redirect << QStringLiteral("tarveltest:redirected");
+    QTest::addRow("_blank link redirected to the custom scheme")
+        << ELink::BlankRedirect << QStringLiteral("tarveltest:redirected");
 }
 
 // The page's left half is the link under test, its right half a plain link to the sentinel. Nothing starts
@@ -258,10 +229,14 @@ void tst_PageEscapes::externalPrograms()
               "<button class=\"half l\">send</button></form>";
         break;
     case ELink::Redirect:
-        strUnderTest = "<a class=\"half l\" href=\"" + kRedirectPath.toUtf8() + "\">link</a>";
+    case ELink::BlankRedirect:
+        strUnderTest = "<a class=\"half l\""
+            + QByteArray(kind == ELink::BlankRedirect ? " target=\"_blank\"" : "") + " href=\""
+            + kRedirectPath.toUtf8() + "\">link</a>";
         m_server.addRoute(kRedirectPath, QByteArray(), "text/html", 302, {{"Location", link.toUtf8()}});
         break;
     }
+    const bool bRedirect = kind == ELink::Redirect || kind == ELink::BlankRedirect;
     m_server.addRoute(QStringLiteral("/w11"),
         Page(strUnderTest + "<a class=\"half r\" href=\"" + kSentinelLink.toUtf8() + "\">sentinel</a>"));
 
@@ -279,26 +254,25 @@ void tst_PageEscapes::externalPrograms()
     };
 
     // The link under test: a question that the user answers no, or, for a redirect, no question at all.
-    if (kind == ELink::Redirect) {
-        QVERIFY(ClickUntil(shell, 0.25, 0.5, [&] { return m_server.requestCount(kRedirectPath) > 0; }));
+    if (bRedirect) {
+        QVERIFY(shell.Process().ClickUntil(
+            shell.Window(), 0.25, 0.5, [&] { return m_server.requestCount(kRedirectPath) > 0; }));
     } else {
-        QVERIFY2(ClickUntil(shell, 0.25, 0.5, asked),
+        QVERIFY2(shell.Process().ClickUntil(shell.Window(), 0.25, 0.5, asked),
             qPrintable(QStringLiteral("no question naming the program; started: ")
                 + Lines(strMarker).join(QStringLiteral(" | "))));
         QVERIFY(KeyInWindow(shell, kHandlerName, QStringLiteral("Escape")));
         QVERIFY(QTest::qWaitFor([&] { return shell.Process().WaitForWindow(kHandlerName, 100).isEmpty(); }));
     }
     // The sentinel, answered yes: whatever the first link started would have started by now.
-    QVERIFY2(ClickUntil(shell, 0.75, 0.5, asked), "no question for the sentinel");
-    QVERIFY(KeyInWindow(shell, kHandlerName, QStringLiteral("alt+y")));
-    QVERIFY2(QTest::qWaitFor(launched(kSentinelLink), kWaitMs), "the program did not start after yes");
+    QVERIFY2(shell.Process().ClickUntil(shell.Window(), 0.75, 0.5, asked), "no question for the sentinel");
+    QVERIFY2(SayYes(shell, launched(kSentinelLink)), "the program did not start after yes");
     QCOMPARE(Lines(strMarker).size(), 1);
 
     // Said yes to, the link under test starts the program; a redirect never does.
-    if (kind != ELink::Redirect) {
-        QVERIFY(ClickUntil(shell, 0.25, 0.5, asked));
-        QVERIFY(KeyInWindow(shell, kHandlerName, QStringLiteral("alt+y")));
-        QVERIFY2(QTest::qWaitFor(launched(link), kWaitMs), qPrintable(Lines(strMarker).join(u'|')));
+    if (!bRedirect) {
+        QVERIFY(shell.Process().ClickUntil(shell.Window(), 0.25, 0.5, asked));
+        QVERIFY2(SayYes(shell, launched(link)), qPrintable(Lines(strMarker).join(u'|')));
     }
     QVERIFY(QTest::qWaitFor(
         [&] { return shell.Process().VisibleWindows() == QStringList {CShellSession::Caption()}; }));
@@ -331,8 +305,8 @@ void tst_PageEscapes::popupCaptions()
             + "\">open</a>"));
     CShellSession shell(m_server, m_pHome->path());
     QVERIFY(shell.Start());
-    QVERIFY(ClickUntil(
-        shell, 0.5, 0.5, [&] { return m_server.requestCount(QStringLiteral("/__beacon/popup")) > 0; }));
+    QVERIFY(shell.Process().ClickUntil(shell.Window(), 0.5, 0.5,
+        [&] { return m_server.requestCount(QStringLiteral("/__beacon/popup")) > 0; }));
 
     const QStringList expected {CShellSession::Caption(), shown + kPopupSuffix};
     QStringList windows;
@@ -389,8 +363,9 @@ void tst_PageEscapes::contextMenuOffersNoSource()
     m_server.addRoute(QStringLiteral("/w11"), Page("<p>nothing to see</p>"));
     CShellSession shell(m_server, m_pHome->path());
     QVERIFY(shell.Start());
-    QVERIFY(ClickUntil(
-        shell, 0.5, 0.6, [&] { return shell.Process().VisibleWindows().size() > 1; }, QStringLiteral("3")));
+    QVERIFY(shell.Process().ClickUntil(
+        shell.Window(), 0.5, 0.6, [&] { return shell.Process().VisibleWindows().size() > 1; },
+        QStringLiteral("3")));
     shell.Process().RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up")});
     shell.Process().RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 
@@ -440,8 +415,8 @@ void tst_PageEscapes::downloadNames()
         Page("<a class=\"half l\" style=\"width:100%\" href=\"" + strFilePath.toUtf8() + "\">file</a>"));
     CShellSession shell(m_server, m_pHome->path());
     QVERIFY(shell.Start());
-    QVERIFY(ClickUntil(
-        shell, 0.5, 0.5, [&] { return !shell.Process().WaitForWindow(kSaveCaption, 500).isEmpty(); }));
+    QVERIFY(shell.Process().ClickUntil(shell.Window(), 0.5, 0.5,
+        [&] { return !shell.Process().WaitForWindow(kSaveCaption, 500).isEmpty(); }));
     QVERIFY(KeyInWindow(shell, kSaveCaption, QStringLiteral("Return")));
 
     QStringList names;

@@ -34,9 +34,12 @@
 #include <QTimeZone>
 #include <QWebEngineHistory>
 
+#include <atomic>
+#include <fcntl.h>
 #include <grp.h>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace TarvelTest;
@@ -331,6 +334,7 @@ private Q_SLOTS:
     void saveDialogRefusesMissingFolder();
     void saveOverExistingFile_data();
     void saveOverExistingFile();
+    void saveWhileAnotherFileTakesTheName();
     void failedSaveRemovesOnlyItsOwnFile_data();
     void failedSaveRemovesOnlyItsOwnFile();
     void openDialog();
@@ -732,6 +736,62 @@ void tst_OpenSave::saveOverExistingFile()
         seen.strPath, opened ? strName : QFileInfo(seen.strPath).dir().filePath(QStringLiteral("无标题")));
     QCOMPARE(ContentOf(strName), replace ? QByteArray() : QByteArray("the user's letter"));
     QCOMPARE(m_pRun->Frame()->windowTitle(), replace ? Caption(QStringLiteral("letter.odt")) : strCaption);
+}
+
+// Another program puts a link to a file with data in the place of the document's empty file, and the empty
+// file back, over and over, as fast as it can, while the user saves again and again: the file with data is
+// never emptied. Each save either finds the empty file and saves in place, or finds the data and asks for a
+// name (cancelled here). Before the save decided on the file it opened, this emptied the data within a few
+// saves.
+void tst_OpenSave::saveWhileAnotherFileTakesTheName()
+{
+    QVERIFY(StartApp());
+    const QString strName = Path(QStringLiteral("saved.txt"));
+    QVERIFY(SaveAs(strName));
+    const QByteArray data("the user's data");
+    const QString strData = Path(QStringLiteral("data.txt"));
+    QVERIFY(WriteFile(strData, data));
+
+    const QByteArray name = QFile::encodeName(strName);
+    const QByteArray link = QFile::encodeName(Path(QStringLiteral("link.tmp")));
+    const QByteArray empty = QFile::encodeName(Path(QStringLiteral("empty.tmp")));
+    const QByteArray target = QFile::encodeName(strData);
+    std::atomic<bool> bStop = false;
+    std::atomic<int> nSwaps = 0;
+    std::thread swapper([&] {
+        while (!bStop) {
+            (void)::symlink(target.constData(), link.constData());
+            (void)::rename(link.constData(), name.constData());
+            const int hFile = ::open(empty.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (hFile >= 0)
+                ::close(hFile);
+            (void)::rename(empty.constData(), name.constData());
+            ++nSwaps;
+        }
+    });
+    const auto stopSwapping = qScopeGuard([&] {
+        bStop = true;
+        swapper.join();
+    });
+
+    int nAsked = 0;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (QWidget* pModal = QApplication::activeModalWidget(); pModal && pModal->isVisible()) {
+            ++nAsked;
+            pModal->close();
+        }
+    });
+    cancel.start(5);
+    constexpr int kSaves = 60;
+    for (int i = 0; i < kSaves; ++i) {
+        QTest::keyClick(Keys(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(ContentOf(strData) == data, qPrintable(QStringLiteral("emptied at save %1").arg(i + 1)));
+    }
+    QVERIFY(nSwaps > kSaves);
+    // The data was there for some of the saves, and they asked.
+    QVERIFY(nAsked > 0);
+    QCOMPARE(Document()->GetPathName(), strName);
 }
 
 void tst_OpenSave::failedSaveRemovesOnlyItsOwnFile_data()

@@ -2,11 +2,14 @@
 // exchange that fails when OK is pressed.
 
 #include "framework/cdialog.h"
+#include "framework/cunhurriedmessagebox.h"
 #include "res/afxres.h"
 #include "res/resource.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -44,6 +47,7 @@ class tst_Dialog : public QObject
 private Q_SLOTS:
     void missingTemplate();
     void failedExchangeKeepsDialogOpen();
+    void unhurriedQuestion();
 };
 
 void tst_Dialog::missingTemplate()
@@ -79,6 +83,39 @@ void tst_Dialog::failedExchangeKeepsDialogOpen()
     QCOMPARE(stillOpen, QList<bool>({true, true}));
     QCOMPARE(shown, QStringList(2, QStringLiteral("内存不足。")));
     QCOMPARE(nIcon, int(QMessageBox::Warning));
+}
+
+// Keys typed on into a question that has just come up answer nothing: not the letter of a button, not even
+// with Alt; once the box has been up for its moment, Alt with the letter answers it, a plain letter still
+// not.
+void tst_Dialog::unhurriedQuestion()
+{
+    CUnhurriedMessageBox box(QMessageBox::Question, QStringLiteral("question"), QStringLiteral("start it?"),
+        QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    // A button that a key answers is pressed at once and clicked a moment later
+    // (QAbstractButton::animateClick).
+    QList<bool> pressed;
+    qint64 nWaitedMs = 0;
+    CModalWatcher watcher([&](QWidget* pModal) {
+        QElapsedTimer shown;
+        shown.start();
+        QAbstractButton* pYes = box.button(QMessageBox::Yes);
+        QTest::keyClick(pModal->windowHandle(), Qt::Key_Y);
+        pressed << pYes->isDown();
+        QTest::keyClick(pModal->windowHandle(), Qt::Key_Y, Qt::AltModifier);
+        pressed << pYes->isDown();
+        QVERIFY(QTest::qWaitFor([&] { return pYes->isEnabled(); }));
+        nWaitedMs = shown.elapsed();
+        QTest::keyClick(pModal->windowHandle(), Qt::Key_Y);
+        pressed << pYes->isDown();
+        QTest::keyClick(pModal->windowHandle(), Qt::Key_Y, Qt::AltModifier);
+        pressed << pYes->isDown();
+    });
+    QCOMPARE(box.exec(), int(QMessageBox::Yes));
+    QCOMPARE(pressed, QList<bool>({false, false, false, true}));
+    QVERIFY2(nWaitedMs >= CUnhurriedMessageBox::kWaitMs - 50, qPrintable(QString::number(nWaitedMs)));
 }
 
 QTEST_MAIN(tst_Dialog)

@@ -23,10 +23,12 @@ private Q_SLOTS:
     void systemErrorToCause();
     void causeToMessage_data();
     void causeToMessage();
+    void pathShownHarmless();
     void lackOfMemoryIsNoFileError();
     void openFailures_data();
     void openFailures();
     void createTellsWhetherItMadeTheFile();
+    void createWithoutTruncating();
     void fifoOpensWithoutWaiting();
 
 private:
@@ -127,6 +129,13 @@ void tst_FileErrors::causeToMessage()
     QCOMPARE(e.GetErrorMessage(), message);
 }
 
+// A path from another program (Open over the bus) breaks no line of the box and turns no text around.
+void tst_FileErrors::pathShownHarmless()
+{
+    const CFileException e(CFileException::fileNotFound, ENOENT, QStringLiteral("/tmp/a\n\n确定\u202Eb.txt"));
+    QCOMPARE(e.GetErrorMessage(), QStringLiteral("没有找到 /tmp/a\uFFFD\uFFFD确定\uFFFDb.txt。"));
+}
+
 void tst_FileErrors::lackOfMemoryIsNoFileError()
 {
     QVERIFY_THROWS_EXCEPTION(std::bad_alloc, CFileException::ThrowOsError(ENOMEM, QStringLiteral("/a")));
@@ -194,6 +203,27 @@ void tst_FileErrors::createTellsWhetherItMadeTheFile()
     file.Close();
     QVERIFY(CFile::Remove(strName));
     QVERIFY(!CFile::Remove(strName));
+}
+
+// Found there, a file keeps what it holds, and the open file tells its size, whatever has the name since.
+void tst_FileErrors::createWithoutTruncating()
+{
+    const QString strName = m_dir.filePath(QStringLiteral("kept.txt"));
+    const unsigned nFlags = CFile::modeCreate | CFile::modeReadWrite | CFile::modeNoTruncate;
+    CFile file;
+    QVERIFY(file.Open(strName, nFlags));
+    QVERIFY(file.WasCreated());
+    QCOMPARE(file.GetLength(), 0);
+    file.Write("abc", 3);
+    file.Close();
+
+    QVERIFY(file.Open(strName, nFlags));
+    QVERIFY(!file.WasCreated());
+    QVERIFY(QFile::rename(strName, strName + QStringLiteral(".moved")));
+    QVERIFY(QFile(strName).open(QIODevice::WriteOnly));
+    QCOMPARE(file.GetLength(), 3);
+    file.Close();
+    QCOMPARE(QFileInfo(strName + QStringLiteral(".moved")).size(), 3);
 }
 
 void tst_FileErrors::fifoOpensWithoutWaiting()

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QTest>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kToolTimeoutMs = 20000;
 constexpr int kPressIntervalMs = 1000;
+constexpr int kClickIntervalMs = 3000;
 constexpr int kDialogWaitMs = 3000;
 constexpr int kSettleMs = 2000;
 constexpr int kSettledReadings = 5;
@@ -120,6 +122,32 @@ QString CTarvelProcess::WaitForWindow(const QString& strName, int nTimeoutMs) co
 QString CTarvelProcess::Caption(const QString& strWindow) const
 {
     return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), strWindow});
+}
+
+QRect CTarvelProcess::Geometry(const QString& strWindow) const
+{
+    QHash<QString, int> values;
+    const QStringList lines = RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), strWindow})
+                                  .split(QLatin1Char('\n'));
+    for (const QString& strLine : lines)
+        values.insert(strLine.section(QLatin1Char('='), 0, 0), strLine.section(QLatin1Char('='), 1).toInt());
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+        values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+bool CTarvelProcess::ClickUntil(const QString& strWindow, double dX, double dY,
+    const std::function<bool()>& done, const QString& strButton, int nTimeoutMs) const
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QRect rect = Geometry(strWindow);
+            RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(rect.x() + int(rect.width() * dX)),
+                    QString::number(rect.y() + int(rect.height() * dY)), QStringLiteral("click"), strButton});
+            return QTest::qWaitFor(done, kClickIntervalMs);
+        },
+        nTimeoutMs);
 }
 
 bool CTarvelProcess::PressUntil(

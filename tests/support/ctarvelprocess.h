@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -39,10 +40,16 @@ public:
     // The captions of all of the program's visible windows.
     QStringList VisibleWindows() const;
     QString Caption(const QString& strWindow) const;
+    // The window's place and size on the screen as the X server has them.
+    QRect Geometry(const QString& strWindow) const;
     // Focuses the window and presses the key (xdotool's names: "ctrl+n") until done() holds, at most
     // nTimeoutMs long; the engine makes its input widget only a moment after the first paint.
     bool PressUntil(const QString& strWindow, const QString& strKey, const std::function<bool()>& done,
         int nTimeoutMs = 30000) const;
+    // Clicks the mouse button (xdotool's numbers: "1" is the left) at a point of the window, given as
+    // fractions of its size, until done() holds, at most nTimeoutMs long.
+    bool ClickUntil(const QString& strWindow, double dX, double dY, const std::function<bool()>& done,
+        const QString& strButton = QStringLiteral("1"), int nTimeoutMs = 30000) const;
     // Presses the key in the window until a dialog captioned strDialog comes up, then puts strText over what
     // the dialog proposes, and Enter; false when no such dialog came. Needs this process's clipboard.
     bool AnswerDialogByKeys(const QString& strWindow, const QString& strKey, const QString& strDialog,
