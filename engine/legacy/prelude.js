@@ -74,7 +74,9 @@ const removeListener = (target, type, fn, capture) => apply(unlisten, target, [t
 // from the engine: each gets the layer from here as its element reports its first load, which for such a
 // frame happens while it is put into the document, before the page can touch the frame's built-ins. The layer
 // is made again in the frame's own realm from its source, so that the frame's prototypes get it. A page whose
-// content policy forbids making functions from text keeps its blank frames without the layer.
+// content policy forbids making functions from text keeps its blank frames without the layer. Where the
+// engine did run the layer in such a frame, running it again changes nothing: every group defines only what
+// is not there yet, and what it wraps it wraps around what it finds.
 const source = apply(fnToString, tarvelLegacyPages, []);
 const seen = new WeakSetCtor();
 const giveFrame = frameWindow => {
@@ -82,7 +84,8 @@ const giveFrame = frameWindow => {
         if (!frameWindow || apply(weakHas, seen, [frameWindow]))
             return;
         apply(weakAdd, seen, [frameWindow]);
-        if ('' + frameWindow.location.href !== 'about:blank')
+        const href = '' + frameWindow.location.href;
+        if (href !== 'about:blank' && href !== 'about:srcdoc')
             return;
         const make = frameWindow.Function;
         make('return ' + source)()(HOME, TOKEN, send);

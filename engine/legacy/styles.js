@@ -15,7 +15,7 @@ const WeakMapCtor = WeakMap, weakGet = WeakMap.prototype.get, weakSet = WeakMap.
 const weakDelete = WeakMap.prototype.delete;
 const parseFloatOf = parseFloat, round = Math.round, isFinite_ = isFinite;
 const exec = RegExp.prototype.exec;
-const replaceText = String.prototype.replace, toLowerCase = String.prototype.toLowerCase;
+const toLowerCase = String.prototype.toLowerCase;
 const toUpperCase = String.prototype.toUpperCase;
 const styleProto = CSSStyleDeclaration.prototype;
 
@@ -87,7 +87,11 @@ if (filterDescriptor && filterDescriptor.get && filterDescriptor.set && filterDe
         set: function filter(value) {
             const text = '' + value;
             if (!apply(exec, oldFilterPattern, [text])) {
-                apply(weakDelete, filterTexts, [this]);
+                // The opacity that an old filter gave goes with it.
+                if (apply(weakGet, filterTexts, [this]) !== undefined) {
+                    apply(weakDelete, filterTexts, [this]);
+                    apply(setProperty, this, ['opacity', '']);
+                }
                 apply(filterDescriptor.set, this, [value]);
                 return;
             }
@@ -157,8 +161,20 @@ const hasLayout = (element, style) => {
     const own = L.quiet(() => apply(styleOf, element, []), null);
     if (own && (apply(getPropertyValue, own, ['width']) || apply(getPropertyValue, own, ['height'])))
         return display !== 'inline';
+    // Any zoom of its own but normal, zoom: 1 included: the best known way to give an element layout.
+    const ownZoom = own ? apply(getPropertyValue, own, ['zoom']) : '';
     const zoom = value('zoom');
-    return zoom !== '' && zoom !== '1' && zoom !== 'normal';
+    return (ownZoom !== '' && ownZoom !== 'normal') || (zoom !== '' && zoom !== '1' && zoom !== 'normal');
+};
+
+// "background-color" as "backgroundColor"; a name without a dash stays as it is.
+const camelCase = text => {
+    let name = '';
+    for (let i = 0; i < text.length; ++i) {
+        const ch = text[i];
+        name += ch === '-' && i + 1 < text.length ? apply(toUpperCase, text[++i], []) : ch;
+    }
+    return name;
 };
 
 // currentStyle: the computed style, read-only as it was, with the old engine's names on it.
@@ -175,8 +191,7 @@ const currentStyle = element => {
                     return own;
             }
             if (name === 'getAttribute')
-                return attribute => reflectGet(target, apply(replaceText, '' + attribute, [/-([a-z])/g,
-                    (all, letter) => apply(toUpperCase, letter, [])]), target);
+                return attribute => reflectGet(target, camelCase('' + attribute), target);
             const value = reflectGet(target, name, target);
             return typeof value === 'function' ? apply(bind, value, [target]) : value;
         },
