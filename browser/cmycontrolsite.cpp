@@ -1,12 +1,20 @@
 #include "browser/cmycontrolsite.h"
 
+#include "browser/startaddress.h"
 #include "engine/cscripterrorevent.h"
+#include "framework/cwinapp.h"
 
 #include <array>
 
 CMyControlSite::CMyControlSite(QWebEngineProfile* pProfile, QObject* pParent)
     : COleControlSite(pProfile, pParent)
-{ }
+{
+    // The user's settings decide until the deployment's own settings take over; without any, all is on.
+    const CWinApp* pApp = AfxGetApp();
+    const CSettingsStore* pStore = pApp ? pApp->GetProfileStore() : nullptr;
+    SetLegacyPages(
+        TarvelHomeOrigin(), pStore ? CLegacyPageSwitches::FromSettings(*pStore) : CLegacyPageSwitches());
+}
 
 CMyControlSite::~CMyControlSite() = default;
 

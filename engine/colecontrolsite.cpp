@@ -80,6 +80,8 @@ void COleControlSite::javaScriptConsoleMessage(
 {
     Q_UNUSED(level);
     Q_UNUSED(nLine);
+    if (m_legacyPageLayer.TakeReport(strSource, strMessage))
+        return;
     QVariantMap details;
     switch (m_scriptErrorMonitor.Recognize(strSource, strMessage, &details)) {
     case CScriptErrorMonitor::EReport::None:
@@ -91,6 +93,16 @@ void COleControlSite::javaScriptConsoleMessage(
         OnScriptError(details);
         return;
     }
+}
+
+void COleControlSite::SetLegacyPages(const QString& strHomeOrigin, const CLegacyPageSwitches& switches)
+{
+    const QList<QWebEngineScript> old = scripts().find(CLegacyPageLayer::ScriptName());
+    for (const QWebEngineScript& script : old)
+        scripts().remove(script);
+    const QWebEngineScript script = m_legacyPageLayer.Script(strHomeOrigin, switches);
+    if (!script.name().isEmpty())
+        scripts().insert(script);
 }
 
 bool COleControlSite::acceptNavigationRequest(const QUrl& url, NavigationType type, bool bMainFrame)
