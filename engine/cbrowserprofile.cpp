@@ -98,7 +98,6 @@ CDownloadManager* CBrowserProfile::Downloads()
 
 CLegacyClipboardReader* CBrowserProfile::ClipboardReader()
 {
-    Get();
     return s_pClipboardReader;
 }
 

@@ -1,10 +1,12 @@
 #include "engine/colecontrolsite.h"
 
+#include "engine/cbrowserprofile.h"
 #include "engine/cexternallink.h"
 #include "engine/cpopupbrowserwindow.h"
 #include "engine/cscripterrorevent.h"
 #include "engine/enginelogging.h"
 #include "engine/iolecommandtarget.h"
+#include "engine/legacy/clegacyclipboardreader.h"
 
 #include <QAction>
 #include <QAuthenticator>
@@ -103,6 +105,11 @@ void COleControlSite::SetLegacyPages(const QString& strHomeOrigin, const CLegacy
     const QWebEngineScript script = m_legacyPageLayer.Script(strHomeOrigin, switches);
     if (!script.name().isEmpty())
         scripts().insert(script);
+    // The shell answers the clipboard reads of the same pages, while their clipboard group runs.
+    if (CLegacyClipboardReader* pReader = CBrowserProfile::ClipboardReader()) {
+        const bool bClipboard = switches.IsEnabled() && switches.IsOn(CLegacyPageSwitches::EGroup::Clipboard);
+        pReader->SetHomeOrigin(bClipboard ? strHomeOrigin : QString());
+    }
 }
 
 bool COleControlSite::acceptNavigationRequest(const QUrl& url, NavigationType type, bool bMainFrame)

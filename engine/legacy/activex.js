@@ -252,8 +252,10 @@ function select(node, expr, single) {
 }
 
 const nodeListProto = create(Object.prototype, {
-    item: { value: function (i) { return i >= 0 && i < this.length ? this[i] : null; } },
+    __proto__: null,
+    item: { __proto__: null, value: function (i) { return i >= 0 && i < this.length ? this[i] : null; } },
     nextNode: {
+        __proto__: null,
         value: function () {
             const st = call(mapGet, cursors, this);
             const i = st === undefined ? 0 : st;
@@ -261,15 +263,15 @@ const nodeListProto = create(Object.prototype, {
             return i < this.length ? this[i] : null;
         },
     },
-    reset: { value: function () { call(mapSet, cursors, this, 0); } },
+    reset: { __proto__: null, value: function () { call(mapSet, cursors, this, 0); } },
 });
 const cursors = new WeakMapCtor();
 
 function makeNodeList(nodes) {
     const list = create(nodeListProto);
     for (let i = 0; i < nodes.length; ++i)
-        defineProperty(list, i, { value: nodes[i], enumerable: true });
-    defineProperty(list, 'length', { value: nodes.length });
+        defineProperty(list, i, { __proto__: null, value: nodes[i], enumerable: true });
+    defineProperty(list, 'length', { __proto__: null, value: nodes.length });
     return freeze(list);
 }
 
@@ -312,8 +314,9 @@ function transform(node, stylesheet) {
 
 function nodeMember(name, descriptor) {
     const own = (self, value) =>
-        defineProperty(self, name, { value, writable: true, enumerable: true, configurable: true });
+        defineProperty(self, name, { __proto__: null, value, writable: true, enumerable: true, configurable: true });
     const accessor = {
+        __proto__: null,
         configurable: true,
         enumerable: false,
         get() {
@@ -347,8 +350,9 @@ function transformNode(stylesheet) {
     return transform(this, stylesheet);
 }
 
-nodeMember('xml', { get: (self) => xmlOf(self) });
+nodeMember('xml', { __proto__: null, get: (self) => xmlOf(self) });
 nodeMember('text', {
+    __proto__: null,
     get: (self) => textOf(self),
     set: (self, value) => {
         if (call(nodeTypeOf, self) === DOCUMENT)
@@ -356,9 +360,9 @@ nodeMember('text', {
         call(textContent.set, self, StringCtor(value));
     },
 });
-nodeMember('selectNodes', { value: selectNodes });
-nodeMember('selectSingleNode', { value: selectSingleNode });
-nodeMember('transformNode', { value: transformNode });
+nodeMember('selectNodes', { __proto__: null, value: selectNodes });
+nodeMember('selectSingleNode', { __proto__: null, value: selectSingleNode });
+nodeMember('transformNode', { __proto__: null, value: transformNode });
 
 // ---------------------------------------------------------------------------------------------------------
 // The XML document.
@@ -403,13 +407,13 @@ function parse(text) {
         const error = makeParseError();
         error.errorCode = E_MISSING_ROOT;
         error.reason = 'XML document must have a top level element.\r\n';
-        return { error };
+        return { __proto__: null, error };
     }
     const parsed = call(parseFromString, new DOMParserCtor(), source, 'text/xml');
     const failures = call(getElementsByTagNameNS, parsed, XHTML, 'parsererror');
     if (call(collectionLength, failures) === 0)
-        return { parsed };
-    return { error: errorFromMessage(call(textContent.get, call(collectionItem, failures, 0)), source) };
+        return { __proto__: null, parsed };
+    return { __proto__: null, error: errorFromMessage(call(textContent.get, call(collectionItem, failures, 0)), source) };
 }
 
 function clear(doc) {
@@ -530,33 +534,40 @@ function createNode(doc, type, name, namespace) {
 }
 
 const documentMembers = {
+    __proto__: null,
     async: {
+        __proto__: null,
         get() { return stateOf(this).async; },
         set(value) { stateOf(this).async = !!value; },
     },
     preserveWhiteSpace: {
+        __proto__: null,
         get() { return stateOf(this).preserveWhiteSpace; },
         set(value) { stateOf(this).preserveWhiteSpace = !!value; },
     },
     validateOnParse: {
+        __proto__: null,
         get() { return stateOf(this).validateOnParse; },
         set(value) { stateOf(this).validateOnParse = !!value; },
     },
     resolveExternals: {
+        __proto__: null,
         get() { return stateOf(this).resolveExternals; },
         set(value) { stateOf(this).resolveExternals = !!value; },
     },
-    readyState: { get() { return stateOf(this).readyState; } },
-    parseError: { get() { return stateOf(this).parseError; } },
-    url: { get() { return stateOf(this).url; } },
+    readyState: { __proto__: null, get() { return stateOf(this).readyState; } },
+    parseError: { __proto__: null, get() { return stateOf(this).parseError; } },
+    url: { __proto__: null, get() { return stateOf(this).url; } },
     onreadystatechange: {
+        __proto__: null,
         get() { return stateOf(this).onreadystatechange; },
         set(value) { stateOf(this).onreadystatechange = value; },
     },
-    ondataavailable: { value: null, writable: true },
-    ontransformnode: { value: null, writable: true },
+    ondataavailable: { __proto__: null, value: null, writable: true },
+    ontransformnode: { __proto__: null, value: null, writable: true },
     // MSXML let a script put another root in place of the old one.
     documentElement: {
+        __proto__: null,
         get() { return call(documentElementOf, this); },
         set(value) {
             const old = call(documentElementOf, this);
@@ -567,12 +578,14 @@ const documentMembers = {
         },
     },
     load: {
+        __proto__: null,
         value: function (url) {
             L.used('XMLDOM.load');
             return loadUrl(this, url);
         },
     },
     loadXML: {
+        __proto__: null,
         value: function (text) {
             L.used('XMLDOM.loadXML');
             const ok = loadText(this, text);
@@ -581,6 +594,7 @@ const documentMembers = {
         },
     },
     setProperty: {
+        __proto__: null,
         value: function (name, value) {
             const st = stateOf(this);
             const key = lower(StringCtor(name));
@@ -592,6 +606,7 @@ const documentMembers = {
         },
     },
     getProperty: {
+        __proto__: null,
         value: function (name) {
             const st = stateOf(this);
             const key = lower(StringCtor(name));
@@ -601,12 +616,14 @@ const documentMembers = {
         },
     },
     createNode: {
+        __proto__: null,
         value: function (type, name, namespace) {
             return createNode(this, type, name, namespace);
         },
     },
-    abort: { value: function () {} },
+    abort: { __proto__: null, value: function () {} },
     save: {
+        __proto__: null,
         value: function () {
             throw oldEngineError(-2147024891, 'Access is denied.'); // E_ACCESSDENIED: no file for a page
         },
@@ -615,6 +632,7 @@ const documentMembers = {
 
 function adopt(doc, version) {
     call(mapSet, state, doc, {
+        __proto__: null,
         async: true,
         preserveWhiteSpace: false,
         validateOnParse: true,
@@ -664,6 +682,7 @@ function newRequest(version) {
     let cached = null;
     let cachedFor = null;
     defineProperty(request, 'responseXML', {
+        __proto__: null,
         configurable: true,
         enumerable: true,
         get() {
@@ -700,9 +719,4 @@ function ActiveXObject(progId) {
     return kind.make(kind.version);
 }
 
-defineProperty(window, 'ActiveXObject', {
-    value: ActiveXObject,
-    writable: true,
-    configurable: true,
-    enumerable: false,
-});
+L.define(window, 'ActiveXObject', ActiveXObject);

@@ -25,6 +25,7 @@ const clipboardDataOf = getOwnDescriptor(ClipboardEvent.prototype, 'clipboardDat
 const setDataTransfer = DataTransfer.prototype.setData;
 const clearDataTransfer = DataTransfer.prototype.clearData;
 const preventDefault = Event.prototype.preventDefault;
+const typeOf = getOwnDescriptor(Event.prototype, 'type').get;
 const stopImmediatePropagation = Event.prototype.stopImmediatePropagation;
 const activation = navigator.userActivation;
 const isActive = activation ? getOwnDescriptor(Object.getPrototypeOf(activation), 'isActive').get : null;
@@ -50,7 +51,7 @@ function onCopy(event) {
         return;
     call(stopImmediatePropagation, event);
     call(preventDefault, event);
-    if (event.type !== 'copy')
+    if (call(typeOf, event) !== 'copy')
         return;
     const transfer = call(clipboardDataOf, event);
     if (!transfer)
@@ -96,6 +97,7 @@ function read() {
 
 const clipboardData = create(Object.prototype);
 defineProperty(clipboardData, 'getData', {
+    __proto__: null,
     writable: true,
     configurable: true,
     value: function getData(format) {
@@ -104,6 +106,7 @@ defineProperty(clipboardData, 'getData', {
     },
 });
 defineProperty(clipboardData, 'setData', {
+    __proto__: null,
     writable: true,
     configurable: true,
     value: function setData(format, data) {
@@ -112,6 +115,7 @@ defineProperty(clipboardData, 'setData', {
     },
 });
 defineProperty(clipboardData, 'clearData', {
+    __proto__: null,
     writable: true,
     configurable: true,
     value: function clearData(format) {

@@ -15,7 +15,6 @@ const mapGet = WeakMap.prototype.get;
 const mapSet = WeakMap.prototype.set;
 const toLowerCase = String.prototype.toLowerCase;
 const slice = String.prototype.slice;
-const indexOf = String.prototype.indexOf;
 const regExpExec = RegExp.prototype.exec;
 const mathMin = Math.min;
 const mathMax = Math.max;
@@ -114,7 +113,7 @@ const clamp = (n, low, high) => mathMin(mathMax(n, low), high);
 // ---------------------------------------------------------------------------------------------------------
 // Text fields.
 
-const SELECTABLE_TYPES = { text: 1, search: 1, url: 1, tel: 1, password: 1 };
+const SELECTABLE_TYPES = { __proto__: null, text: 1, search: 1, url: 1, tel: 1, password: 1 };
 
 function isField(el) {
     if (el instanceof HTMLTextAreaElement)
@@ -144,7 +143,7 @@ function setFieldRangeText(el, text, start, end, mode) {
 // The page's text as one run of characters: the text nodes in document order, leaving out those whose
 // characters are not shown as text (scripts, style sheets, the insides of fields).
 
-const HIDDEN = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEXTAREA: 1, TEMPLATE: 1, TITLE: 1 };
+const HIDDEN = { __proto__: null, SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEXTAREA: 1, TEMPLATE: 1, TITLE: 1 };
 
 function textNodes(root) {
     const doc = call(ownerDocumentOf, root) || root;
@@ -165,7 +164,7 @@ function pageRoot(doc) {
 }
 
 // A point (node, offset) as an index into the page's text.
-function indexOf_(nodes, doc, node, offset) {
+function indexAt(nodes, doc, node, offset) {
     const probe = call(createRangeOf, doc);
     call(rangeSetStart, probe, node, offset);
     let index = 0;
@@ -229,11 +228,11 @@ function makeRange(st) {
 }
 
 function fieldRange(el, start, end) {
-    return makeRange({ field: el, start, end });
+    return makeRange({ __proto__: null, field: el, start, end });
 }
 
 function pageRange(doc, domRange) {
-    return makeRange({ doc, range: domRange });
+    return makeRange({ __proto__: null, doc, range: domRange });
 }
 
 // Both kinds answer their text and their ends as character indexes, and take new ends the same way.
@@ -242,15 +241,16 @@ function indexes(st) {
         const length = fieldValue(st.field).length;
         st.start = clamp(st.start, 0, length);
         st.end = clamp(st.end, st.start, length);
-        return { text: fieldValue(st.field), start: st.start, end: st.end };
+        return { __proto__: null, text: fieldValue(st.field), start: st.start, end: st.end };
     }
     const nodes = textNodes(pageRoot(st.doc));
     const r = st.range;
     return {
+        __proto__: null,
         text: joinText(nodes),
         nodes,
-        start: indexOf_(nodes, st.doc, call(rangeStartContainer, r), call(rangeStartOffset, r)),
-        end: indexOf_(nodes, st.doc, call(rangeEndContainer, r), call(rangeEndOffset, r)),
+        start: indexAt(nodes, st.doc, call(rangeStartContainer, r), call(rangeStartOffset, r)),
+        end: indexAt(nodes, st.doc, call(rangeEndContainer, r), call(rangeEndOffset, r)),
     };
 }
 
@@ -393,6 +393,7 @@ function methods(table) {
         const name = names[i];
         const fn = table[name];
         defineProperty(proto, name, {
+            __proto__: null,
             configurable: true,
             writable: true,
             value: function (...args) {
@@ -409,6 +410,7 @@ function accessors(table) {
         const name = names[i];
         const desc = table[name];
         defineProperty(proto, name, {
+            __proto__: null,
             configurable: true,
             get() {
                 L.used('TextRange.' + name);
@@ -430,6 +432,7 @@ function rect(range) {
 
 accessors({
     text: {
+        __proto__: null,
         get() {
             const st = stateOf(this);
             if (st.field) {
@@ -457,6 +460,7 @@ accessors({
         },
     },
     htmlText: {
+        __proto__: null,
         get() {
             const st = stateOf(this);
             if (st.field)
@@ -466,12 +470,12 @@ accessors({
             return call(innerHTMLGet, holder);
         },
     },
-    boundingLeft: { get() { return call(rectLeft, rect(this)); } },
-    boundingTop: { get() { return call(rectTop, rect(this)); } },
-    boundingWidth: { get() { return call(rectWidth, rect(this)); } },
-    boundingHeight: { get() { return call(rectHeight, rect(this)); } },
-    offsetLeft: { get() { return call(rectLeft, rect(this)); } },
-    offsetTop: { get() { return call(rectTop, rect(this)); } },
+    boundingLeft: { __proto__: null, get() { return call(rectLeft, rect(this)); } },
+    boundingTop: { __proto__: null, get() { return call(rectTop, rect(this)); } },
+    boundingWidth: { __proto__: null, get() { return call(rectWidth, rect(this)); } },
+    boundingHeight: { __proto__: null, get() { return call(rectHeight, rect(this)); } },
+    offsetLeft: { __proto__: null, get() { return call(rectLeft, rect(this)); } },
+    offsetTop: { __proto__: null, get() { return call(rectTop, rect(this)); } },
 });
 
 methods({
@@ -500,9 +504,8 @@ methods({
         const st = stateOf(this);
         const at = indexes(st);
         const n = countOf(count);
-        // Collapses first: forward from the end, backward from the start.
-        const from = n > 0 ? at.end : at.start;
-        const to = n === 0 ? { at: from, moved: 0 } : step(at.text, from, unit, n);
+        // Collapses to its start first, as the old range did: move(n) on a whole field puts the caret at n.
+        const to = n === 0 ? { __proto__: null, at: at.start, moved: 0 } : step(at.text, at.start, unit, n);
         setIndexes(st, at, to.at, to.at);
         return to.moved;
     },
@@ -639,6 +642,8 @@ methods({
         const last = call(lastChildOf, fragment);
         replaceContents(st, fragment, last);
     },
+    // Searches the range itself, or from a collapsed range to the end (count < 0: back to the start); the
+    // range becomes the text found.
     findText(search, count, flags) {
         const st = stateOf(this);
         const at = indexes(st);
@@ -648,23 +653,22 @@ methods({
         const f = +flags | 0;
         const matchCase = (f & 4) !== 0;
         const wholeWord = (f & 2) !== 0;
+        const backward = count !== undefined && +count < 0;
+        const collapsed = at.start === at.end;
+        const low = backward && collapsed ? 0 : at.start;
+        const high = !backward && collapsed ? at.text.length : at.end;
         const hay = matchCase ? at.text : lower(at.text);
         const want = matchCase ? needle : lower(needle);
-        const backward = count !== undefined && +count < 0;
-        const limitEnd = count === undefined || +count === 0 || backward ? at.text.length : at.end;
-        let from = backward ? at.start - needle.length : at.start;
-        while (from >= 0 && from + needle.length <= (backward ? at.start : mathMax(limitEnd, at.end))) {
-            const found = backward ? from : call(indexOf, hay, want, from);
-            if (found < 0 || found + needle.length > (backward ? at.start : mathMax(limitEnd, at.end)))
-                return false;
-            const before = found > 0 ? at.text[found - 1] : '';
-            const after = at.text[found + needle.length] || '';
-            const matches = call(slice, hay, found, found + needle.length) === want;
-            if (matches && (!wholeWord || (!isWordChar(before) && !isWordChar(after)))) {
-                setIndexes(st, at, found, found + needle.length);
-                return true;
-            }
-            from = backward ? from - 1 : found + 1;
+        for (let i = backward ? high - want.length : low; backward ? i >= low : i + want.length <= high;
+             backward ? --i : ++i) {
+            if (call(slice, hay, i, i + want.length) !== want)
+                continue;
+            const before = i > 0 ? at.text[i - 1] : '';
+            const after = i + want.length < at.text.length ? at.text[i + want.length] : '';
+            if (wholeWord && (isWordChar(before) || isWordChar(after)))
+                continue;
+            setIndexes(st, at, i, i + want.length);
+            return true;
         }
         return false;
     },
@@ -733,11 +737,11 @@ function bodyCreateTextRange() {
 }
 
 defineProperty(HTMLInputElement.prototype, 'createTextRange',
-    { configurable: true, writable: true, value: fieldCreateTextRange });
+    { __proto__: null, configurable: true, writable: true, value: fieldCreateTextRange });
 defineProperty(HTMLTextAreaElement.prototype, 'createTextRange',
-    { configurable: true, writable: true, value: fieldCreateTextRange });
+    { __proto__: null, configurable: true, writable: true, value: fieldCreateTextRange });
 defineProperty(HTMLBodyElement.prototype, 'createTextRange',
-    { configurable: true, writable: true, value: bodyCreateTextRange });
+    { __proto__: null, configurable: true, writable: true, value: bodyCreateTextRange });
 
 // ---------------------------------------------------------------------------------------------------------
 // document.selection
@@ -760,6 +764,7 @@ const docOf = (sel) => {
 };
 
 defineProperty(selectionProto, 'type', {
+    __proto__: null,
     configurable: true,
     get() {
         const doc = docOf(this);
@@ -775,7 +780,7 @@ defineProperty(selectionProto, 'type', {
     },
 });
 
-defineProperty(selectionProto, 'typeDetail', { configurable: true, get() { return 'undefined'; } });
+defineProperty(selectionProto, 'typeDetail', { __proto__: null, configurable: true, get() { return 'undefined'; } });
 
 function createSelectionRange(doc) {
     const field = focusedField(doc);
@@ -833,6 +838,7 @@ for (let i = 0; i < selectionNames.length; ++i) {
     const name = selectionNames[i];
     const fn = selectionMethods[name];
     defineProperty(selectionProto, name, {
+        __proto__: null,
         configurable: true,
         writable: true,
         value: function (...args) {
@@ -845,6 +851,7 @@ for (let i = 0; i < selectionNames.length; ++i) {
 const selectionObjects = new WeakMapCtor();
 
 defineProperty(Document.prototype, 'selection', {
+    __proto__: null,
     configurable: true,
     enumerable: false,
     get() {
@@ -860,6 +867,6 @@ defineProperty(Document.prototype, 'selection', {
         return sel;
     },
     set(value) {
-        defineProperty(this, 'selection', { value, writable: true, enumerable: true, configurable: true });
+        defineProperty(this, 'selection', { __proto__: null, value, writable: true, enumerable: true, configurable: true });
     },
 });

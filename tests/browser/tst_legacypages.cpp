@@ -191,7 +191,8 @@ QString tst_LegacyPages::TitleOnceSet()
 void tst_LegacyPages::groupCases_data()
 {
     QTest::addColumn<QString>("page");
-    const QStringList groups {QStringLiteral("events"), QStringLiteral("dom"), QStringLiteral("styles")};
+    const QStringList groups {QStringLiteral("events"), QStringLiteral("activex"), QStringLiteral("dom"),
+        QStringLiteral("styles"), QStringLiteral("text")};
     for (const QString& strGroup : groups) {
         const QString strPage = QStringLiteral("/legacy/") + strGroup + QStringLiteral(".html");
         QTest::addRow("%s", qPrintable(strGroup)) << strPage;

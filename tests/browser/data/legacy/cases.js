@@ -8,6 +8,15 @@
     window.legacyCase = (name, run, expected) => {
         cases[cases.length] = {name, run, expected};
     };
+    // What an error thrown on purpose looked like to the page: the old engine's number and message.
+    window.legacyThrown = run => {
+        try {
+            run();
+            return 'nothing thrown';
+        } catch (e) {
+            return {number: e.number, message: e.message};
+        }
+    };
     window.legacyResults = null;
     window.runLegacyCases = async () => {
         const results = {};
