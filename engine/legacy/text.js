@@ -848,6 +848,34 @@ for (let i = 0; i < selectionNames.length; ++i) {
     });
 }
 
+// Libraries written for both engines take `document.selection || getSelection()` and then ask the object
+// for the standard selection's members; in the old engine's later document modes both existed. So the
+// standard members of the document's selection answer here as well.
+const W3C_METHODS = ['getRangeAt', 'addRange', 'removeRange', 'removeAllRanges', 'collapse', 'collapseToStart',
+    'collapseToEnd', 'selectAllChildren', 'extend', 'containsNode', 'toString'];
+const W3C_ATTRIBUTES = ['rangeCount', 'isCollapsed', 'anchorNode', 'anchorOffset', 'focusNode', 'focusOffset'];
+const forward = (doc) => call(getSelectionOf, doc);
+for (let i = 0; i < W3C_METHODS.length; ++i) {
+    const name = W3C_METHODS[i];
+    const fn = Selection.prototype[name];
+    if (typeof fn !== 'function')
+        continue;
+    defineProperty(selectionProto, name, {
+        __proto__: null,
+        configurable: true,
+        writable: true,
+        value: function (...args) { return apply(fn, forward(docOf(this)), args); },
+    });
+}
+for (let i = 0; i < W3C_ATTRIBUTES.length; ++i) {
+    const get = getter(Selection.prototype, W3C_ATTRIBUTES[i]);
+    defineProperty(selectionProto, W3C_ATTRIBUTES[i], {
+        __proto__: null,
+        configurable: true,
+        get() { return call(get, forward(docOf(this))); },
+    });
+}
+
 const selectionObjects = new WeakMapCtor();
 
 defineProperty(Document.prototype, 'selection', {
