@@ -56,10 +56,9 @@ function onCopy(event) {
     const transfer = call(clipboardDataOf, event);
     if (!transfer)
         return;
-    if (pending.clear)
-        call(clearDataTransfer, transfer);
-    else
-        call(setDataTransfer, transfer, 'text/plain', pending.text);
+    // An empty transfer would leave the clipboard as it was: clearing writes empty text.
+    call(clearDataTransfer, transfer);
+    call(setDataTransfer, transfer, 'text/plain', pending.text);
     pending.done = true;
 }
 
@@ -67,10 +66,10 @@ function onCopy(event) {
 L.listen(window, 'beforecopy', onCopy, true);
 L.listen(window, 'copy', onCopy, true);
 
-function copy(text, clear) {
+function copy(text) {
     if (!userIsActing())
         return false;
-    pending = { __proto__: null, text, clear, done: false };
+    pending = { __proto__: null, text, done: false };
     try {
         call(execCommand, doc, 'copy', false, null);
         return pending.done;
@@ -111,7 +110,7 @@ defineProperty(clipboardData, 'setData', {
     configurable: true,
     value: function setData(format, data) {
         L.used('clipboardData.setData');
-        return isText(format) ? copy(data === undefined || data === null ? '' : StringCtor(data), false) : false;
+        return isText(format) ? copy(data === undefined || data === null ? '' : StringCtor(data)) : false;
     },
 });
 defineProperty(clipboardData, 'clearData', {
@@ -120,7 +119,7 @@ defineProperty(clipboardData, 'clearData', {
     configurable: true,
     value: function clearData(format) {
         L.used('clipboardData.clearData');
-        return format === undefined || isText(format) ? copy('', true) : false;
+        return format === undefined || isText(format) ? copy('') : false;
     },
 });
 
