@@ -9,7 +9,6 @@ const listen = EventTarget.prototype.addEventListener, unlisten = EventTarget.pr
 const dispatch = EventTarget.prototype.dispatchEvent;
 const EventCtor = Event;
 const typeOf = L.getter(Event.prototype, 'type');
-const trustedOf = L.getter(Event.prototype, 'isTrusted');
 const preventDefault = Event.prototype.preventDefault;
 const preventedOf = L.getter(Event.prototype, 'defaultPrevented');
 const buttonOf = L.getter(MouseEvent.prototype, 'button');
@@ -266,7 +265,7 @@ if (keyCodeDescriptor && keyCodeDescriptor.configurable) {
         },
         set: function keyCode(value) {
             L.quiet(() => {
-                if (!isKeyboardEvent(this) || !apply(trustedOf, this, []))
+                if (!isKeyboardEvent(this) || this.isTrusted !== true)
                     return;
                 const type = apply(typeOf, this, []);
                 if (type !== 'keydown' && type !== 'keypress')

@@ -90,18 +90,18 @@ const giveFrame = frameWindow => {
         const make = frameWindow.Function;
         make('return ' + source)()(HOME, TOKEN, send);
     } catch (e) {
+        send(TOKEN + ' failed frame ' + e);
     }
 };
+const isPrototypeOf = Object.prototype.isPrototypeOf;
+const iframeProto = HTMLIFrameElement.prototype, frameProto = HTMLFrameElement.prototype;
 const onLoad = event => {
     try {
         const target = apply(targetOf, event, []);
-        let frameWindow = null;
-        try {
-            frameWindow = apply(contentWindowOf, target, []);
-        } catch (e) {
-            frameWindow = apply(frameWindowOf, target, []);
-        }
-        giveFrame(frameWindow);
+        if (apply(isPrototypeOf, iframeProto, [target]))
+            giveFrame(apply(contentWindowOf, target, []));
+        else if (apply(isPrototypeOf, frameProto, [target]))
+            giveFrame(apply(frameWindowOf, target, []));
     } catch (e) {
     }
 };
@@ -119,7 +119,8 @@ const mend = () => {
         }
     }
 };
-addListener(w, 'load', onLoad, true);
+// A load event does not go on from the document to the window.
+addListener(doc, 'load', onLoad, true);
 try {
     apply(observe, new Observer(mend), [doc, {__proto__: null, childList: true}]);
 } catch (e) {

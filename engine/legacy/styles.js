@@ -3,7 +3,8 @@
 // alpha(opacity=N), and element.filters.alpha.opacity.
 
 const apply = L.apply, win = L.win;
-const computed = Window.prototype.getComputedStyle;
+// The window's own operations are the global object's, not its prototype's.
+const computed = win.getComputedStyle;
 const styleOf = L.getter(HTMLElement.prototype, 'style');
 const tagNameOf = L.getter(Element.prototype, 'tagName');
 const getPropertyValue = CSSStyleDeclaration.prototype.getPropertyValue;
@@ -66,42 +67,150 @@ L.accessor(styleProto, 'styleFloat', function styleFloat() {
 });
 
 // style.filter: the old engine's filters are text the engine does not know. An alpha filter (alpha(opacity=N)
-// or its progid: form) becomes the opacity; the text is kept, so that the page reads back what it wrote.
+// or its progid: form) becomes the opacity; the text is kept, so that the page reads back what it wrote. The
+// engine answers a style's CSS properties itself, before any prototype (Chromium's CSSStyleDeclaration has a
+// named property interceptor, checked on Qt 6.4), so the element's style is handed out behind a proxy that
+// sees filter, cssText and the old engine's get/set/removeAttribute first; everything else goes straight on.
 const filterTexts = new WeakMapCtor();
 const alphaPattern = /alpha\s*\(\s*opacity\s*=\s*([\d.]+)/i;
-const oldFilterPattern = /(^|\s)(alpha|progid:|blur|chroma|dropshadow|fliph|flipv|glow|gray|invert|light|mask|shadow|wave|xray)\b/i;
-const filterDescriptor = L.describe(styleProto, 'filter');
+const oldFilterPattern = /(^|[\s;:])(alpha\s*\(|progid:)/i;
+const oldFilterDeclaration = /(?:^|;)\s*filter\s*:\s*([^;]*(?:alpha\s*\(|progid:)[^;]*)/i;
+const reflectSet = Reflect.set, removeProperty = CSSStyleDeclaration.prototype.removeProperty;
 const alphaOf = text => {
     const match = apply(exec, alphaPattern, [text]);
     return match ? parseFloatOf(match[1]) : NaN;
 };
-if (filterDescriptor && filterDescriptor.get && filterDescriptor.set && filterDescriptor.configurable) {
-    L.defineProperty(styleProto, 'filter', {
+const setOldFilter = (style, text) => {
+    L.used('style.filter');
+    apply(weakSet, filterTexts, [style, text]);
+    const alpha = alphaOf(text);
+    apply(setProperty, style, ['opacity', isFinite_(alpha) ? '' + alpha / 100 : '']);
+};
+const setFilter = (style, value) => {
+    const text = '' + value;
+    if (apply(exec, oldFilterPattern, [text]))
+        return setOldFilter(style, text);
+    // The opacity that an old filter gave goes with it.
+    if (apply(weakGet, filterTexts, [style]) !== undefined) {
+        apply(weakDelete, filterTexts, [style]);
+        apply(setProperty, style, ['opacity', '']);
+    }
+    apply(setProperty, style, ['filter', text]);
+};
+// "background-color" as "backgroundColor" and back; a name without a dash or capital stays as it is.
+const camelCase = text => {
+    let name = '';
+    for (let i = 0; i < text.length; ++i) {
+        const ch = text[i];
+        name += ch === '-' && i + 1 < text.length ? apply(toUpperCase, text[++i], []) : ch;
+    }
+    return name;
+};
+const dashed = text => {
+    let name = '';
+    for (let i = 0; i < text.length; ++i) {
+        const ch = text[i], lower = apply(toLowerCase, ch, []);
+        name += ch !== lower ? '-' + lower : ch;
+    }
+    return name;
+};
+// The proxies stand on an empty object of their own, each with the style it stands for: a proxy checks what
+// it answers against its target's own properties, and asking the engine's style for those builds a
+// descriptor from the page's Object.prototype (a page that gave every object a get() crashed the renderer
+// with "Invalid property descriptor", Qt 6.4). Only the style's own keys and prototype are passed on.
+const ownKeys = Reflect.ownKeys, getPrototypeOf = Reflect.getPrototypeOf;
+const styles = new WeakMapCtor();
+const realOf = proxyTarget => apply(weakGet, styles, [proxyTarget]);
+const standIn = (style, handler) => {
+    const target = {__proto__: null};
+    apply(weakSet, styles, [target, style]);
+    return new ProxyCtor(target, handler);
+};
+const passedOn = {
+    getPrototypeOf: target => getPrototypeOf(realOf(target)),
+    ownKeys: target => ownKeys(realOf(target)),
+    has: (target, name) => name in realOf(target),
+    getOwnPropertyDescriptor(target, name) {
+        const real = realOf(target);
+        const value = reflectGet(real, name, real);
+        return value === undefined ? undefined
+                                   : {__proto__: null, value, writable: true, enumerable: true, configurable: true};
+    },
+    defineProperty: () => false,
+    deleteProperty: () => true,
+    setPrototypeOf: () => false,
+    preventExtensions: () => false,
+};
+const styleHandler = {
+    __proto__: null,
+    getPrototypeOf: passedOn.getPrototypeOf,
+    ownKeys: passedOn.ownKeys,
+    has: passedOn.has,
+    getOwnPropertyDescriptor: passedOn.getOwnPropertyDescriptor,
+    defineProperty: passedOn.defineProperty,
+    deleteProperty: passedOn.deleteProperty,
+    setPrototypeOf: passedOn.setPrototypeOf,
+    preventExtensions: passedOn.preventExtensions,
+    get(proxyTarget, name) {
+        const target = realOf(proxyTarget);
+        if (name === 'filter') {
+            const text = apply(weakGet, filterTexts, [target]);
+            return text !== undefined ? text : apply(getPropertyValue, target, ['filter']);
+        }
+        if (name === 'getAttribute' || name === 'setAttribute' || name === 'removeAttribute') {
+            return (attribute, value) => L.quiet(() => {
+                L.used('style.' + name);
+                const property = camelCase('' + attribute);
+                if (name === 'getAttribute')
+                    return styleHandler.get(proxyTarget, property);
+                if (name === 'setAttribute')
+                    return void styleHandler.set(proxyTarget, property, value);
+                if (property === 'filter')
+                    setFilter(target, '');
+                return void apply(removeProperty, target, [dashed(property)]);
+            }, name === 'getAttribute' ? null : undefined);
+        }
+        const value = reflectGet(target, name, target);
+        return typeof value === 'function' ? apply(bind, value, [target]) : value;
+    },
+    set(proxyTarget, name, value) {
+        const target = realOf(proxyTarget);
+        if (name === 'filter') {
+            L.quiet(() => setFilter(target, value));
+            return true;
+        }
+        const done = reflectSet(target, name, value, target);
+        if (name === 'cssText') {
+            L.quiet(() => {
+                const match = apply(exec, oldFilterDeclaration, ['' + value]);
+                if (match)
+                    setOldFilter(target, match[1]);
+                else
+                    apply(weakDelete, filterTexts, [target]);
+            });
+        }
+        return done;
+    },
+};
+const styleProxies = new WeakMapCtor();
+const styleDescriptor = L.describe(HTMLElement.prototype, 'style');
+const proxied = style => {
+    let proxy = apply(weakGet, styleProxies, [style]);
+    if (!proxy) {
+        proxy = standIn(style, styleHandler);
+        apply(weakSet, styleProxies, [style, proxy]);
+    }
+    return proxy;
+};
+if (styleDescriptor && styleDescriptor.get && styleDescriptor.configurable) {
+    L.defineProperty(HTMLElement.prototype, 'style', {
         __proto__: null,
         configurable: true,
-        enumerable: filterDescriptor.enumerable,
-        get: function filter() {
-            const text = apply(weakGet, filterTexts, [this]);
-            return text !== undefined ? text : apply(filterDescriptor.get, this, []);
+        enumerable: styleDescriptor.enumerable,
+        get: function style() {
+            return proxied(apply(styleDescriptor.get, this, []));
         },
-        set: function filter(value) {
-            const text = '' + value;
-            if (!apply(exec, oldFilterPattern, [text])) {
-                // The opacity that an old filter gave goes with it.
-                if (apply(weakGet, filterTexts, [this]) !== undefined) {
-                    apply(weakDelete, filterTexts, [this]);
-                    apply(setProperty, this, ['opacity', '']);
-                }
-                apply(filterDescriptor.set, this, [value]);
-                return;
-            }
-            L.used('style.filter');
-            L.quiet(() => {
-                apply(weakSet, filterTexts, [this, text]);
-                const alpha = alphaOf(text);
-                apply(setProperty, this, ['opacity', isFinite_(alpha) ? '' + alpha / 100 : '']);
-            });
-        },
+        set: styleDescriptor.set,
     });
 }
 
@@ -167,38 +276,39 @@ const hasLayout = (element, style) => {
     return (ownZoom !== '' && ownZoom !== 'normal') || (zoom !== '' && zoom !== '1' && zoom !== 'normal');
 };
 
-// "background-color" as "backgroundColor"; a name without a dash stays as it is.
-const camelCase = text => {
-    let name = '';
-    for (let i = 0; i < text.length; ++i) {
-        const ch = text[i];
-        name += ch === '-' && i + 1 < text.length ? apply(toUpperCase, text[++i], []) : ch;
-    }
-    return name;
-};
-
 // currentStyle: the computed style, read-only as it was, with the old engine's names on it.
+const currentStyleHandler = {
+    __proto__: null,
+    getPrototypeOf: passedOn.getPrototypeOf,
+    ownKeys: passedOn.ownKeys,
+    has: passedOn.has,
+    getOwnPropertyDescriptor: passedOn.getOwnPropertyDescriptor,
+    defineProperty: passedOn.defineProperty,
+    deleteProperty: passedOn.deleteProperty,
+    setPrototypeOf: passedOn.setPrototypeOf,
+    preventExtensions: passedOn.preventExtensions,
+    get(proxyTarget, name) {
+        const target = realOf(proxyTarget), element = apply(weakGet, elements, [proxyTarget]);
+        if (name === 'hasLayout')
+            return L.quiet(() => hasLayout(element, target), false);
+        if (name === 'filter') {
+            const own = L.quiet(() => apply(weakGet, filterTexts, [apply(styleOf, element, [])]), undefined);
+            if (own !== undefined)
+                return own;
+        }
+        if (name === 'getAttribute')
+            return attribute => reflectGet(target, camelCase('' + attribute), target);
+        const value = reflectGet(target, name, target);
+        return typeof value === 'function' ? apply(bind, value, [target]) : value;
+    },
+    set: () => true,
+};
+const elements = new WeakMapCtor();
 const currentStyle = element => {
-    const style = apply(computed, win, [element]);
-    return new ProxyCtor(style, {
-        __proto__: null,
-        get(target, name) {
-            if (name === 'hasLayout')
-                return L.quiet(() => hasLayout(element, target), false);
-            if (name === 'filter') {
-                const own = L.quiet(() => apply(weakGet, filterTexts, [apply(styleOf, element, [])]), undefined);
-                if (own !== undefined)
-                    return own;
-            }
-            if (name === 'getAttribute')
-                return attribute => reflectGet(target, camelCase('' + attribute), target);
-            const value = reflectGet(target, name, target);
-            return typeof value === 'function' ? apply(bind, value, [target]) : value;
-        },
-        set() {
-            return true;
-        },
-    });
+    const proxyTarget = {__proto__: null};
+    apply(weakSet, styles, [proxyTarget, apply(computed, win, [element])]);
+    apply(weakSet, elements, [proxyTarget, element]);
+    return new ProxyCtor(proxyTarget, currentStyleHandler);
 };
 L.accessor(Element.prototype, 'currentStyle', function () {
     L.used('currentStyle');
@@ -208,5 +318,5 @@ L.accessor(Element.prototype, 'currentStyle', function () {
 // here what a page writes into it goes into the style attribute.
 L.accessor(HTMLElement.prototype, 'runtimeStyle', function runtimeStyle() {
     L.used('runtimeStyle');
-    return apply(styleOf, this, []);
+    return proxied(apply(styleOf, this, []));
 });

@@ -168,11 +168,14 @@ void tst_LegacyPages::cleanupTestCase()
     qInstallMessageHandler(g_previousHandler);
 }
 
+// Loads the address and waits for the end of that load: the page before may have had the same path.
 bool tst_LegacyPages::LoadUrl(const QString& strUrl)
 {
     const QUrl url(strUrl);
+    QSignalSpy finished(m_pRun->Page(), &QWebEnginePage::loadFinished);
     m_pRun->Page()->load(url);
-    return m_pRun->WaitForPage(url.path());
+    return WaitUntil([&] { return !finished.isEmpty() && m_pRun->Page()->url() == url; })
+        && m_pRun->WaitForPage(url.path());
 }
 
 // The page's title, once the page has set one; the probes and frame pages answer in it.
@@ -229,7 +232,7 @@ void tst_LegacyPages::groupCases()
 // sends no form; keyCode 0 swallows a key; a character code set in keypress types that character.
 void tst_LegacyPages::keysAsTheOldEngineHadThem()
 {
-    QVERIFY(m_pRun->Load(QStringLiteral("/legacy/keys.html")));
+    QVERIFY(LoadUrl(kHome + QStringLiteral("/legacy/keys.html")));
     QWidget* pKeys = m_pRun->EngineFocusWidget();
     QVERIFY(pKeys);
     Evaluate(QStringLiteral("document.getElementById('a').focus()"));
@@ -260,7 +263,7 @@ void tst_LegacyPages::keysAsTheOldEngineHadThem()
 
 void tst_LegacyPages::mouseButtonsAsTheOldEngineNumberedThem()
 {
-    QVERIFY(m_pRun->Load(QStringLiteral("/legacy/keys.html")));
+    QVERIFY(LoadUrl(kHome + QStringLiteral("/legacy/keys.html")));
     QWidget* pMouse = m_pRun->EngineFocusWidget();
     QVERIFY(pMouse);
     const QPoint at(100, 300);
@@ -411,7 +414,7 @@ void tst_LegacyPages::switches()
     file.close();
     m_pRun = std::make_unique<CRunningApp>();
     QVERIFY(m_pRun->StartShown());
-    QVERIFY(m_pRun->Load(QStringLiteral("/legacy/probe.html")));
+    QVERIFY(LoadUrl(kHome + QStringLiteral("/legacy/probe.html")));
     QCOMPARE(TitleOnceSet(), probe);
     if (!warning.isEmpty())
         QVERIFY(CompatCount(warning) >= 1);

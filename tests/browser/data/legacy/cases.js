@@ -52,9 +52,10 @@
         Array.prototype[Symbol.iterator] = function* () {};
         window.queueMicrotask = broken;
         console.log = broken;
-        Object.defineProperty(Object.prototype, 'get', {get: broken, configurable: true});
-        Object.defineProperty(Object.prototype, 'value', {get: broken, configurable: true});
-        Object.defineProperty(Object.prototype, 'bubbles', {get: broken, configurable: true});
+        // Old pages gave every object methods of their own; the engine's descriptors and options inherit them.
+        Object.prototype.get = function () {};
+        Object.prototype.value = 'inherited';
+        Object.defineProperty(Object.prototype, 'bubbles', {__proto__: null, get: broken, configurable: true});
         Function.prototype.bind = broken;
     }
     void keys;
