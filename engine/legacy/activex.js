@@ -293,8 +293,11 @@ function transform(node, stylesheet) {
     const root = call(documentElementOf, result);
     if (!root)
         return '';
-    if (method === 'text')
-        return call(textContent.get, root);
+    if (method === 'text') {
+        // The engine shows text output as a page with the text in a pre element of its own.
+        const pre = call(getElementsByTagNameNS, result, XHTML, 'pre');
+        return call(textContent.get, call(collectionLength, pre) ? call(collectionItem, pre, 0) : root);
+    }
     if (call(contentTypeOf, result) === 'text/html') {
         // The engine parses an HTML result as a page, inside html and body elements of its own unless the
         // style sheet wrote them; the old engine gave what the style sheet wrote.

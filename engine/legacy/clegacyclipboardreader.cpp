@@ -69,6 +69,10 @@ void CLegacyClipboardReader::requestStarted(QWebEngineUrlRequestJob* pJob)
         return;
     }
     auto* pBody = new QBuffer(pJob);
-    pBody->setData(QGuiApplication::clipboard()->text(QClipboard::Clipboard).toUtf8());
+    // clipboardData.clearData: the engine's copy command cannot empty the clipboard.
+    if (pJob->requestUrl().query() == QStringLiteral("clear"))
+        QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    else
+        pBody->setData(QGuiApplication::clipboard()->text(QClipboard::Clipboard).toUtf8());
     pJob->reply(QByteArrayLiteral("text/plain;charset=utf-8"), pBody);
 }

@@ -33,6 +33,7 @@ const doc = L.doc;
 
 // The address the shell answers on; only the shell's own engine knows the scheme.
 const READ_URL = 'tarvel-legacy:clipboard';
+const CLEAR_URL = 'tarvel-legacy:clipboard?clear';
 
 function userIsActing() {
     return isActive !== null && call(isActive, activation) === true;
@@ -56,7 +57,6 @@ function onCopy(event) {
     const transfer = call(clipboardDataOf, event);
     if (!transfer)
         return;
-    // An empty transfer would leave the clipboard as it was: clearing writes empty text.
     call(clearDataTransfer, transfer);
     call(setDataTransfer, transfer, 'text/plain', pending.text);
     pending.done = true;
@@ -80,12 +80,13 @@ function copy(text) {
     }
 }
 
-function read() {
+// Asks the shell; answers its text, or null when it refused.
+function askShell(url) {
     if (!userIsActing())
         return null;
     try {
         const request = new XHR();
-        call(xhrOpen, request, 'GET', READ_URL, false);
+        call(xhrOpen, request, 'GET', url, false);
         call(xhrSend, request);
         return call(xhrStatus, request) === 200 ? call(xhrResponseText, request) : null;
     } catch (e) {
@@ -101,7 +102,7 @@ defineProperty(clipboardData, 'getData', {
     configurable: true,
     value: function getData(format) {
         L.used('clipboardData.getData');
-        return isText(format) ? read() : null;
+        return isText(format) ? askShell(READ_URL) : null;
     },
 });
 defineProperty(clipboardData, 'setData', {
@@ -119,7 +120,8 @@ defineProperty(clipboardData, 'clearData', {
     configurable: true,
     value: function clearData(format) {
         L.used('clipboardData.clearData');
-        return format === undefined || isText(format) ? copy('') : false;
+        // The engine's copy command cannot leave the clipboard empty; the shell can.
+        return format === undefined || isText(format) ? askShell(CLEAR_URL) !== null : false;
     },
 });
 
