@@ -3,6 +3,8 @@
 #include "cfixtureserver.h"
 #include "cprocesstreememory.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -31,11 +33,12 @@ QStringList ChromiumAppArguments(const QString& strAddress)
 
 QList<CBenchProgram> CBenchProgram::Compared(const QString& strAddress)
 {
-    QList<CBenchProgram> programs = {{QStringLiteral("tarvel"), QStringLiteral(TARVEL_EXECUTABLE), {}},
-        {QStringLiteral("bare engine window"), QStringLiteral(BASELINE_EXECUTABLE), {strAddress}}};
+    QList<CBenchProgram> programs = {{QStringLiteral("tarvel"), QStringLiteral(TARVEL_EXECUTABLE), {}, {}},
+        {QStringLiteral("bare engine window"), QStringLiteral(BASELINE_EXECUTABLE), {strAddress}, {}}};
     const QString strChromium = QStringLiteral("/usr/bin/chromium");
     if (QFileInfo(strChromium).isExecutable())
-        programs.append({QStringLiteral("chromium --app"), strChromium, ChromiumAppArguments(strAddress)});
+        programs.append(
+            {QStringLiteral("chromium --app"), strChromium, ChromiumAppArguments(strAddress), {}});
     return programs;
 }
 
@@ -59,6 +62,14 @@ CProgramRun::CProgramRun(CFixtureServer& server, const CBenchProgram& program, c
     , m_process(program.strPath, strHome)
 {
     m_program.arguments.replaceInStrings(kHomePlaceholder, strHome);
+    const QString strSettings
+        = strHome + QStringLiteral("/config/Local AppWizard-Generated Applications/禾澜.conf");
+    if (!m_program.settings.isEmpty() && !QFileInfo::exists(strSettings)) {
+        QDir().mkpath(QFileInfo(strSettings).absolutePath());
+        QFile file(strSettings);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_program.settings) != m_program.settings.size())
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(strSettings));
+    }
     // What the programs say on their way is not the benchmark's output.
     m_process.Process().setProcessChannelMode(QProcess::SeparateChannels);
     m_process.Process().setStandardOutputFile(QProcess::nullDevice());

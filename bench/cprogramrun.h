@@ -2,6 +2,7 @@
 
 #include "ctarvelprocess.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -18,6 +19,8 @@ struct CBenchProgram
     QString strName;
     QString strPath;
     QStringList arguments;
+    // Tarvel's settings file, put into the home before the program's first start there when not empty.
+    QByteArray settings;
 
     // Tarvel (which opens its start address by itself, so the page to measure is served there), the bare
     // engine window built in the same tree, and Debian's chromium in application mode when it is installed.

@@ -1,12 +1,16 @@
 #include "browser/cmycontrolsite.h"
 
+#include "browser/startaddress.h"
 #include "engine/cscripterrorevent.h"
 
 #include <array>
 
 CMyControlSite::CMyControlSite(QWebEngineProfile* pProfile, QObject* pParent)
     : COleControlSite(pProfile, pParent)
-{ }
+{
+    // The machine's settings decide for the whole run; without any, all is on.
+    SetLegacyPages(TarvelHomeOrigin(), CLegacyPageSwitches::Current());
+}
 
 CMyControlSite::~CMyControlSite() = default;
 

@@ -4,8 +4,14 @@
 
 #include <QString>
 
-// The web application's start page: http://, the home server of the run, then :7001/w11.
+// The origin of the web application's pages: scheme, home server of the run and port of the start page.
+inline QString TarvelHomeOrigin()
+{
+    return QStringLiteral("http://") + CHomeServer::Address() + QStringLiteral(":7001");
+}
+
+// The web application's start page: the home origin, then /w11.
 inline QString TarvelStartAddress()
 {
-    return QStringLiteral("http://") + CHomeServer::Address() + QStringLiteral(":7001/w11");
+    return TarvelHomeOrigin() + QStringLiteral("/w11");
 }

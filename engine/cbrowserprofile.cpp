@@ -2,6 +2,7 @@
 
 #include "desktop/cacceptlanguages.h"
 #include "engine/downloads/cdownloadmanager.h"
+#include "engine/legacy/clegacyclipboardreader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@ namespace {
 
 QWebEngineProfile* s_pProfile = nullptr;
 CDownloadManager* s_pDownloads = nullptr;
+CLegacyClipboardReader* s_pClipboardReader = nullptr;
 bool s_bInMemory = false;
 
 const QString kStorageName = QStringLiteral("Tarvel");
@@ -45,6 +47,8 @@ void RemoveDefaultFolder()
 QWebEngineProfile* CBrowserProfile::Get()
 {
     if (!s_pProfile) {
+        // Before the engine starts with the first profile, or the engine does not know the scheme.
+        CLegacyClipboardReader::RegisterScheme();
         if (s_bInMemory) {
             s_pProfile = new QWebEngineProfile(QCoreApplication::instance());
         } else {
@@ -70,9 +74,12 @@ QWebEngineProfile* CBrowserProfile::Get()
         s_pProfile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         // Left alone the engine drops every download; the platform's browser asked where to save it.
         s_pDownloads = new CDownloadManager(s_pProfile);
+        s_pClipboardReader = new CLegacyClipboardReader(s_pProfile);
+        s_pProfile->installUrlSchemeHandler(CLegacyClipboardReader::Scheme(), s_pClipboardReader);
         QObject::connect(s_pProfile, &QObject::destroyed, [] {
             s_pProfile = nullptr;
             s_pDownloads = nullptr;
+            s_pClipboardReader = nullptr;
         });
     }
     return s_pProfile;
@@ -87,6 +94,11 @@ CDownloadManager* CBrowserProfile::Downloads()
 {
     Get();
     return s_pDownloads;
+}
+
+CLegacyClipboardReader* CBrowserProfile::ClipboardReader()
+{
+    return s_pClipboardReader;
 }
 
 void CBrowserProfile::Release()

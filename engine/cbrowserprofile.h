@@ -3,6 +3,7 @@
 #include <QString>
 
 class CDownloadManager;
+class CLegacyClipboardReader;
 class QWebEngineProfile;
 
 // The engine's store of cookies, cache and local storage, kept per user on disk so that a login survives a
@@ -18,6 +19,9 @@ public:
     static void KeepInMemory();
     // The handling of the store's downloads; made with the store.
     static CDownloadManager* Downloads();
+    // The shell's answer to the home server's pages that read the clipboard; made with the store, none
+    // before.
+    static CLegacyClipboardReader* ClipboardReader();
     // Ends the store once its pages are gone, while the toolkit is still whole: the engine then shuts the
     // store down as it is meant to, writing what it still holds in memory.
     static void Release();

@@ -4,19 +4,51 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("LegacyPages");
+struct SGroup
+{
+    const char* pszKey;
+    const char* pszScript;
+};
+
+// In the order the groups run: events first, as the others may fire events through it.
+constexpr std::array<SGroup, CLegacyPageSwitches::kGroupCount> kGroups {
+    {{"Events", "events"}, {"ActiveXObject", "activex"}, {"Dom", "dom"}, {"Styles", "styles"},
+        {"Text", "text"}, {"Clipboard", "clipboard"}}};
 
 } // namespace
+
+QStringList CLegacyPageSwitches::ActiveGroups() const
+{
+    QStringList groups;
+    if (!m_bEnabled)
+        return groups;
+    for (int i = 0; i < kGroupCount; ++i) {
+        if (m_groups[i])
+            groups << QLatin1String(kGroups[i].pszScript);
+    }
+    return groups;
+}
+
+QString CLegacyPageSwitches::SectionName()
+{
+    return QStringLiteral("LegacyPages");
+}
+
+QString CLegacyPageSwitches::EnabledKey()
+{
+    return QStringLiteral("Enabled");
+}
+
+QString CLegacyPageSwitches::GroupKey(EGroup group)
+{
+    return QLatin1String(kGroups[static_cast<int>(group)].pszKey);
+}
 
 CLegacyPageSwitches CLegacyPageSwitches::Read(CSystemSettings& settings)
 {
     CLegacyPageSwitches switches;
-    switches.m_bEnabled = settings.Boolean(kSection, QStringLiteral("Enabled"), true);
-    switches.m_bEvents = settings.Boolean(kSection, QStringLiteral("Events"), true);
-    switches.m_bActiveXObject = settings.Boolean(kSection, QStringLiteral("ActiveXObject"), true);
-    switches.m_bDom = settings.Boolean(kSection, QStringLiteral("Dom"), true);
-    switches.m_bStyles = settings.Boolean(kSection, QStringLiteral("Styles"), true);
-    switches.m_bText = settings.Boolean(kSection, QStringLiteral("Text"), true);
-    switches.m_bClipboard = settings.Boolean(kSection, QStringLiteral("Clipboard"), true);
+    switches.m_bEnabled = settings.Boolean(SectionName(), EnabledKey(), true);
+    for (int i = 0; i < kGroupCount; ++i)
+        switches.m_groups[i] = settings.Boolean(SectionName(), QLatin1String(kGroups[i].pszKey), true);
     return switches;
 }

@@ -1,11 +1,13 @@
 #include "engine/colecontrolsite.h"
 
+#include "engine/cbrowserprofile.h"
 #include "engine/cexternallink.h"
 #include "engine/cnavigationpolicy.h"
 #include "engine/cpopupbrowserwindow.h"
 #include "engine/cscripterrorevent.h"
 #include "engine/enginelogging.h"
 #include "engine/iolecommandtarget.h"
+#include "engine/legacy/clegacyclipboardreader.h"
 
 #include <QAction>
 #include <QAuthenticator>
@@ -83,6 +85,8 @@ void COleControlSite::javaScriptConsoleMessage(
 {
     Q_UNUSED(level);
     Q_UNUSED(nLine);
+    if (m_legacyPageLayer.TakeReport(strSource, strMessage))
+        return;
     QVariantMap details;
     switch (m_scriptErrorMonitor.Recognize(strSource, strMessage, &details)) {
     case CScriptErrorMonitor::EReport::None:
@@ -93,6 +97,21 @@ void COleControlSite::javaScriptConsoleMessage(
     case CScriptErrorMonitor::EReport::ScriptError:
         OnScriptError(details);
         return;
+    }
+}
+
+void COleControlSite::SetLegacyPages(const QString& strHomeOrigin, const CLegacyPageSwitches& switches)
+{
+    const QList<QWebEngineScript> old = scripts().find(CLegacyPageLayer::ScriptName());
+    for (const QWebEngineScript& script : old)
+        scripts().remove(script);
+    const QWebEngineScript script = m_legacyPageLayer.Script(strHomeOrigin, switches);
+    if (!script.name().isEmpty())
+        scripts().insert(script);
+    // The shell answers the clipboard reads of the same pages, while their clipboard group runs.
+    if (CLegacyClipboardReader* pReader = CBrowserProfile::ClipboardReader()) {
+        const bool bClipboard = switches.IsEnabled() && switches.IsOn(CLegacyPageSwitches::EGroup::Clipboard);
+        pReader->SetHomeOrigin(bClipboard ? strHomeOrigin : QString());
     }
 }
 

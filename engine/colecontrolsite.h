@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/clegacypagelayer.h"
 #include "engine/cscripterrormonitor.h"
 #include "engine/cscriptstopper.h"
 
@@ -30,6 +31,9 @@ public:
 
     void SetSilent(bool bSilent) { m_bSilent = bSilent; }
     bool IsSilent() const { return m_bSilent; }
+    // Gives the pages of strHomeOrigin and the frames inside them the legacy-page layer with these switches,
+    // from the next document on; a layer given before is replaced.
+    void SetLegacyPages(const QString& strHomeOrigin, const CLegacyPageSwitches& switches);
 
     // The command target through which the engine asks the host, or none: then scripts go on after an error.
     virtual IOleCommandTarget* GetCommandTarget() { return nullptr; }
@@ -68,5 +72,6 @@ private:
     // redirect, has had none.
     bool m_bHasLoaded = false;
     CScriptErrorMonitor m_scriptErrorMonitor;
+    CLegacyPageLayer m_legacyPageLayer;
     CScriptStopper m_scriptStopper;
 };

@@ -8,3 +8,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcEngine)
 Q_DECLARE_LOGGING_CATEGORY(lcWatchdog)
 // Printing: what the engine reported of a print that failed.
 Q_DECLARE_LOGGING_CATEGORY(lcPrint)
+// The legacy-page layer: the inventory of the old engine's APIs that pages use, and the layer's own troubles.
+Q_DECLARE_LOGGING_CATEGORY(lcCompat)

@@ -12,13 +12,25 @@ CUserActivation::CUserActivation(QObject* pParent)
     pParent->installEventFilter(this);
 }
 
-quint64 CUserActivation::Count()
+CUserActivation* CUserActivation::Instance()
 {
     static QPointer<CUserActivation> pInstance;
     QCoreApplication* pApp = QCoreApplication::instance();
     if (!pInstance && pApp)
         pInstance = new CUserActivation(pApp);
+    return pInstance;
+}
+
+quint64 CUserActivation::Count()
+{
+    CUserActivation* pInstance = Instance();
     return pInstance ? pInstance->m_nCount : 0;
+}
+
+qint64 CUserActivation::MsecsSinceLast()
+{
+    CUserActivation* pInstance = Instance();
+    return pInstance && pInstance->m_sinceLast.isValid() ? pInstance->m_sinceLast.elapsed() : -1;
 }
 
 // A page cannot make such an event: its scripts' events stay inside the engine. The same press reaches
@@ -36,7 +48,9 @@ bool CUserActivation::eventFilter(QObject* pWatched, QEvent* pEvent)
     }
     if (!pWatched->isWidgetType())
         return false;
-    if (!qobject_cast<QDialog*>(static_cast<QWidget*>(pWatched)->window()))
+    if (!qobject_cast<QDialog*>(static_cast<QWidget*>(pWatched)->window())) {
         ++m_nCount;
+        m_sinceLast.start();
+    }
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 
 // The user's own presses (keys, mouse buttons, touches) in the program's windows other than its dialogs: what
@@ -13,12 +14,16 @@ class CUserActivation : public QObject
 public:
     // Watching starts at the first call.
     static quint64 Count();
+    // How long ago the last press was; -1 when there was none since watching started.
+    static qint64 MsecsSinceLast();
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     explicit CUserActivation(QObject* pParent);
+    static CUserActivation* Instance();
 
     quint64 m_nCount = 0;
+    QElapsedTimer m_sinceLast;
 };

@@ -53,6 +53,8 @@ public:
     // Records a document opened or saved, in the recent-file list and in the desktop's list of recent
     // documents; does nothing when there is no recent-file list.
     virtual void AddToRecentFileList(const QString& strPathName);
+    // The per-user settings of the run; null until LoadStdProfileSettings has read them.
+    const CSettingsStore* GetProfileStore() const { return m_pSettings.get(); }
     // Null when the policy forbids it or the settings were never loaded.
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     // Removes the application's settings. False when they are still there, with the failure in *pError.

@@ -92,6 +92,8 @@ QByteArray contentTypeFor(const QFileInfo& file)
         return "text/plain; charset=utf-8";
     if (suffix == QLatin1String("json"))
         return "application/json";
+    if (suffix == QLatin1String("xml") || suffix == QLatin1String("xsl"))
+        return "text/xml; charset=utf-8";
     if (suffix == QLatin1String("png"))
         return "image/png";
     if (suffix == QLatin1String("svg"))
