@@ -33,6 +33,8 @@ const ruleListLength = L.getter(CSSRuleList.prototype, 'length');
 const ruleText = L.getter(CSSRule.prototype, 'cssText');
 const insertRule = CSSStyleSheet.prototype.insertRule, deleteRule = CSSStyleSheet.prototype.deleteRule;
 const ownerNodeOf = L.getter(StyleSheet.prototype, 'ownerNode');
+const styleSheetsOf = L.getter(Document.prototype, 'styleSheets');
+const sheetListLength = L.getter(StyleSheetList.prototype, 'length');
 const sheetOf = L.getter(HTMLStyleElement.prototype, 'sheet');
 const linkSheetOf = L.getter(HTMLLinkElement.prototype, 'sheet');
 const SheetCtor = CSSStyleSheet, replaceSync = CSSStyleSheet.prototype.replaceSync;
@@ -150,11 +152,12 @@ L.define(Document.prototype, 'createStyleSheet', function createStyleSheet(url, 
         apply(setAttribute, element, ['href', '' + url]);
     }
     const parent = apply(headOf, this, []) || apply(documentElementOf, this, []);
-    const sheets = apply(byTag, this, ['style']);
+    const sheets = apply(styleSheetsOf, this, []);
     let before = null;
-    if (typeof index === 'number' && index >= 0 && index < apply(lengthOf, sheets, []))
-        before = sheets[index];
-    apply(insertBefore, before ? apply(parentOf, before, []) : parent, [element, before]);
+    if (typeof index === 'number' && index >= 0 && index < apply(sheetListLength, sheets, []))
+        before = apply(ownerNodeOf, sheets[index], []);
+    const beforeParent = before && apply(parentOf, before, []);
+    apply(insertBefore, beforeParent || parent, [element, beforeParent ? before : null]);
     return url ? apply(linkSheetOf, element, []) : apply(sheetOf, element, []);
 });
 L.accessor(CSSStyleSheet.prototype, 'cssText', function cssText() {

@@ -71,7 +71,7 @@ const addListener = (target, type, fn, capture) => {
 const removeListener = (target, type, fn, capture) => apply(unlisten, target, [type, fn, !!capture]);
 
 // Frames without an address of their own (about:blank, and what a script writes into them) get no script
-// from the engine: each gets the layer from here as its element reports its first load, which for such a
+// from the engine (QWebEngineScript skips a script-made about:blank frame, checked on Qt 6.4): each gets the layer from here as its element reports its first load, which for such a
 // frame happens while it is put into the document, before the page can touch the frame's built-ins. The layer
 // is made again in the frame's own realm from its source, so that the frame's prototypes get it. A page whose
 // content policy forbids making functions from text keeps its blank frames without the layer. Where the
