@@ -49,9 +49,13 @@ install_deps() {
 
 # Every target, or only those named in the array build_targets.
 build_targets=()
+# A generated tree is configured again only when given arguments: its build step runs cmake itself whenever
+# a CMakeLists.txt has changed.
 # shellcheck disable=SC2120 # configure arguments are optional
 build_tree() {
-    cmake -S "$top" -B "$build" "$@" >/dev/null
+    if [ $# -gt 0 ] || { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
+        cmake -S "$top" -B "$build" "$@" >/dev/null
+    fi
     local targets=()
     [ "${#build_targets[@]}" -gt 0 ] && targets=(--target "${build_targets[@]}")
     cmake --build "$build" -j "$(nproc)" "${targets[@]}"
