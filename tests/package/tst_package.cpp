@@ -163,9 +163,9 @@ void tst_Package::StartsShowsAndExits(
     QProcess& program, const QString& strProgram, const QStringList& arguments, const QString& strWindowClass)
 {
     CFixtureServer server;
-    QVERIFY2(server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(server.errorString()));
-    server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
 
     program.start(strProgram, arguments);
     QVERIFY(program.waitForStarted());
