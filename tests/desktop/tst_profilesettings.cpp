@@ -221,7 +221,8 @@ void tst_ProfileSettings::RunCaseAsUnprivilegedUser()
     }
     QVERIFY(QDir().mkpath(strRuntime));
     QVERIFY(QFile::setPermissions(strRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QDirIterator it(home.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(
+        home.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     QStringList owned {home.path()};
     while (it.hasNext())
         owned << it.next();

@@ -92,8 +92,11 @@ void tst_KeyLayouts::letterByItsPhysicalKey()
     QVERIFY(m_pRun->StartShown());
     const int nBefore = StartLoads();
     Press(key, keycode, QString(QChar(key)).toLower());
-    if (runsNew)
+    if (runsNew) {
         QTRY_COMPARE_WITH_TIMEOUT(StartLoads(), nBefore + 1, kWaitMs);
+        // The page's sentinels come from the new document.
+        QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
+    }
     QVERIFY(CountComesToRest(m_pRun->Page(), m_server, [&] { return StartLoads(); }));
     QCOMPARE(StartLoads(), nBefore + (runsNew ? 1 : 0));
     // The keys reach the frame at all: Latin Ctrl+N runs New.

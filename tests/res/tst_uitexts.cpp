@@ -139,8 +139,16 @@ void tst_UiTexts::noPromptEverShown()
     // Pointing at the page and its elements long enough for any tool tip (the page's own titles may show),
     // and typing with Caps Lock and Num Lock, which a status bar would indicate.
     QWidget* pEngine = m_pRun->EngineFocusWidget();
+    // Each point shows a title of the page's, which the program's own tool tips would show beside.
+    const QVariantList link = EvaluateJavaScriptSync(m_pRun->Page(),
+        QStringLiteral("(box => [box.x + box.width / 2, box.y + box.height / 2])"
+                       "(document.querySelector('a').getBoundingClientRect())"),
+        10000, QWebEngineScript::ApplicationWorld)
+                                  .toList();
+    QCOMPARE(link.size(), 2);
     const QList<std::pair<QPoint, QString>> points {{QPoint(4, 4), QStringLiteral("page")},
-        {QPoint(20, 20), QStringLiteral("field")}, {pEngine->rect().center(), QStringLiteral("page")}};
+        {QPoint(link.at(0).toInt(), link.at(1).toInt()), QStringLiteral("link")},
+        {pEngine->rect().center(), QStringLiteral("page")}};
     for (const auto& [point, strPageTip] : points) {
         QToolTip::hideText();
         QTest::mouseMove(pEngine, point);

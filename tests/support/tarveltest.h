@@ -28,6 +28,9 @@
 
 namespace TarvelTest {
 
+// How long a sentinel of a page (PageSentinel) may take, past its delay, before it counts as lost.
+constexpr int kLostSentinelMs = 3000;
+
 // How long the X server's answers to focus requests may still be on their way.
 constexpr int kFocusSettleMs = 200;
 
@@ -69,7 +72,9 @@ inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& str
 // by then. With a delay it adds a hidden frame whose document the server holds back that long and whose image
 // is the beacon: the page's own timers that were due earlier have had their turn too. Scripts play no part in
 // that (a timer of the isolated world would stop with the page's), so it works on a stopped page as well.
-inline bool PageSentinel(QWebEnginePage* pPage, CFixtureServer& server, int nDelayMs = 0)
+// false when the beacon has not come nTimeoutMs after its delay.
+inline bool PageSentinel(
+    QWebEnginePage* pPage, CFixtureServer& server, int nDelayMs = 0, int nTimeoutMs = kWaitMs)
 {
     static int s_nSentinels = 0;
     const int nSentinel = ++s_nSentinels;
@@ -87,7 +92,7 @@ inline bool PageSentinel(QWebEnginePage* pPage, CFixtureServer& server, int nDel
                         .arg(strOrigin + strFrame);
     }
     pPage->runJavaScript(strScript, QWebEngineScript::ApplicationWorld);
-    return TarvelTest::WaitUntil([&] { return server.requestCount(strBeacon) > 0; }, kWaitMs + nDelayMs);
+    return TarvelTest::WaitUntil([&] { return server.requestCount(strBeacon) > 0; }, nTimeoutMs + nDelayMs);
 }
 
 // For something that a page does over and over (a counter, a beacon in the server's log, loads of a page):
@@ -99,9 +104,10 @@ inline bool CountComesToRest(
     QDeadlineTimer deadline(kWaitMs);
     int nLast = count();
     while (!deadline.hasExpired()) {
-        if (!PageSentinel(pPage, server, nApartMs))
-            return false;
-        if (count() == nLast)
+        // A sentinel that does not come was lost with a document that the page replaced (document.open()):
+        // the count has not stood still between two sentinels yet.
+        const bool bSentinel = PageSentinel(pPage, server, nApartMs, kLostSentinelMs);
+        if (bSentinel && count() == nLast)
             return true;
         nLast = count();
     }
