@@ -49,9 +49,13 @@ install_deps() {
 
 # Every target, or only those named in the array build_targets.
 build_targets=()
+# A generated tree is configured again only when given arguments: its build step runs cmake itself whenever
+# a CMakeLists.txt has changed.
 # shellcheck disable=SC2120 # configure arguments are optional
 build_tree() {
-    cmake -S "$top" -B "$build" "$@" >/dev/null
+    if [ $# -gt 0 ] || { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
+        cmake -S "$top" -B "$build" "$@" >/dev/null
+    fi
     local targets=()
     [ "${#build_targets[@]}" -gt 0 ] && targets=(--target "${build_targets[@]}")
     cmake --build "$build" -j "$(nproc)" "${targets[@]}"
@@ -185,9 +189,19 @@ in_root() {
 }
 
 # Makes, once, a minimal system of a Debian release in the folder given, from this machine's mirror, with the
-# lists of its packages fetched. A folder left half made by a run that failed is made again.
+# lists of its packages fetched. A folder left half made by a run that failed is made again. One run at a
+# time makes a folder: another that wants it meanwhile waits for it (.ci/run makes systems in the background
+# that scripts/test may come to need).
 #   make_root <release> <folder>
 make_root() {
+    mkdir -p "$(dirname "$2")"
+    (
+        flock 9
+        make_root_now "$@"
+    ) 9>"$2.lock"
+}
+
+make_root_now() {
     local release=$1 root=$2 mirror
     [ -e "$root/.tarvel-root" ] && return 0
     if ! command -v debootstrap >/dev/null; then

@@ -120,8 +120,9 @@ void tst_CommandLine::initTestCase()
     QVERIFY(document.open(QIODevice::WriteOnly));
     QVERIFY(document.write("never read") > 0);
     document.close();
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
 }
 
 void tst_CommandLine::init()

@@ -107,17 +107,17 @@ private:
 
 void tst_Shell::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
 }
 
 void tst_Shell::init()
 {
-    m_server.clearRoutes();
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
-    m_server.addRoute(QStringLiteral("/w11/second"), kSecondPage);
-    m_server.addRoute(QStringLiteral("/w11/title"), kTitlePage);
-    m_server.addRoute(QStringLiteral("/w11/dialogs"), kDialogPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+        {QStringLiteral("/w11/second"), kSecondPage},
+        {QStringLiteral("/w11/title"), kTitlePage},
+        {QStringLiteral("/w11/dialogs"), kDialogPage},
+    }));
     m_server.addHangingRoute(QStringLiteral("/w11/hang"));
     m_pRun = std::make_unique<CRunningApp>();
 }
@@ -303,16 +303,20 @@ void tst_Shell::navigationCommands()
     for (quint32 nID : commands) {
         const int nLoads = m_pRun->Page()->history()->currentItemIndex();
         const QUrl before = m_pRun->Page()->url();
+        const int nRequests = StartRequests();
         QVERIFY(m_pRun->Command(nID));
         if (nID == ID_GO_HOME)
             QTRY_VERIFY(m_pRun->Page()->url() != before);
         else if (nID == ID_GO_BACK && nLoads > 0)
             QTRY_VERIFY(m_pRun->Page()->url() != before);
-        QTest::qWait(300);
+        else if (nID == ID_VIEW_REFRESH)
+            QTRY_VERIFY(StartRequests() > nRequests);
         QVERIFY(m_pRun->WaitForPage(m_pRun->Page()->url().path()));
     }
-    QTRY_COMPARE(m_pRun->Page()->url().path(), finalPath);
-    QTRY_COMPARE(StartRequests(), startRequests);
+    QCOMPARE(m_pRun->Page()->url().path(), finalPath);
+    // A load that a command started would have asked the server before the page's sentinel.
+    QVERIFY(PageSentinel(m_pRun->Page(), m_server));
+    QCOMPARE(StartRequests(), startRequests);
     QCOMPARE(m_pRun->Frame()->windowTitle(), kCaption);
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -435,7 +439,7 @@ void tst_Shell::serverDownAtStart()
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_pRun->Frame()->windowTitle(), kCaption);
 
-    QVERIFY(m_server.listen(HomeServer(), 7001));
+    QVERIFY(m_server.listen());
     m_pRun->Frame()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_pRun->Frame()));
     QVERIFY(TarvelTest::WaitUntil([&] { return m_pRun->EngineFocusWidget(); }, kWaitMs));

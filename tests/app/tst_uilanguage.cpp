@@ -155,18 +155,19 @@ private:
 
 void tst_UiLanguage::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
     QVERIFY(m_files.isValid());
     QFile existing(m_files.filePath(u"existing.txt"_s));
     QVERIFY(existing.open(QIODevice::WriteOnly));
     // With the empty file, what a file dialog lists of a folder: a type, a size and a date.
     QVERIFY(QDir(m_files.path()).mkdir(u"folder"_s));
-    m_server.addRoute(u"/w11"_s, kStartPage);
-    m_server.addRoute(u"/w11/file"_s,
-        CoveringPage("<input type=file style='position:fixed;left:0;top:0;width:100%;height:100%'>"));
-    m_server.addRoute(
-        u"/w11/download"_s, CoveringPage("<a id=go href='/w11/files/data.txt' download='data.txt'>下载</a>"));
-    m_server.addRoute(u"/w11/files/data.txt"_s, "数据", "text/plain; charset=utf-8");
+    QVERIFY(m_server.serveAtHome({
+        {u"/w11"_s, kStartPage},
+        {u"/w11/file"_s,
+            CoveringPage("<input type=file style='position:fixed;left:0;top:0;width:100%;height:100%'>")},
+        {u"/w11/download"_s,
+            CoveringPage("<a id=go href='/w11/files/data.txt' download='data.txt'>下载</a>")},
+        {.path = u"/w11/files/data.txt"_s, .body = "数据", .contentType = "text/plain; charset=utf-8"},
+    }));
 }
 
 void tst_UiLanguage::init()

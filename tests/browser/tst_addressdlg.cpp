@@ -100,8 +100,8 @@ private:
     void RunNavigate(const std::function<void(CAddressDlg*)>& fn);
     int StartRequests() const { return m_server.requestCount(QStringLiteral("/w11")); }
     QVariant Js(const QString& strScript) { return EvaluateJavaScriptSync(m_pRun->Page(), strScript); }
-    // Lets a navigation that was wrongly started show itself before the test looks for its absence.
-    static void Settle() { QTest::qWait(500); }
+    // A navigation that was wrongly started has asked the server before the page's sentinel comes.
+    bool Settle() { return PageSentinel(m_pRun->Page(), m_server); }
 
     CFixtureServer m_server;
     std::unique_ptr<CRunningApp> m_pRun;
@@ -109,15 +109,15 @@ private:
 
 void tst_AddressDlg::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
 }
 
 void tst_AddressDlg::init()
 {
-    m_server.clearRoutes();
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
-    m_server.addRoute(QStringLiteral("/w11/second"), kSecondPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+        {QStringLiteral("/w11/second"), kSecondPage},
+    }));
     m_pRun = std::make_unique<CRunningApp>();
 }
 
@@ -348,7 +348,7 @@ void tst_AddressDlg::closeWays()
         QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
         QTRY_COMPARE(Js(QStringLiteral("typeof window.marker")).toString(), QStringLiteral("undefined"));
     } else {
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(StartRequests(), nStartRequests);
         QCOMPARE(Js(QStringLiteral("window.marker")).toString(), QStringLiteral("old document"));
     }
@@ -436,8 +436,10 @@ void tst_AddressDlg::typedText()
     });
     QVERIFY(m_pRun->View()->GetSilent());
     if (request.isEmpty()) {
-        Settle();
-        QCOMPARE(m_server.requests().size(), 0);
+        QVERIFY(Settle());
+        QCOMPARE(m_server.requests().size(), 1);
+        QVERIFY(
+            m_server.requests().constFirst().path.startsWith(QLatin1String(CFixtureServer::BeaconPrefix)));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.requests().isEmpty(), 15000);
         QCOMPARE(RequestLine(m_server.requests().constFirst()), request);
@@ -480,7 +482,7 @@ void tst_AddressDlg::pageRunsWhileMainWindowTakesNoInput()
         QTest::mouseClick(pFrameWindow, Qt::LeftButton, Qt::NoModifier, pFrame->rect().center());
         QTest::keyClick(pFrameWindow, Qt::Key_A);
         QTest::keyClick(pFrameWindow, Qt::Key_N, Qt::ControlModifier);
-        Settle();
+        QVERIFY(Settle());
         QVERIFY(pDlg->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), pDlg);
         QCOMPARE(Js(QStringLiteral("window.inputLog")).toStringList(), QStringList());

@@ -112,14 +112,14 @@ private:
 
 void tst_SilentMode::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
 }
 
 void tst_SilentMode::init()
 {
-    m_server.clearRoutes();
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
     m_pRun = std::make_unique<CRunningApp>();
 }
 
@@ -253,10 +253,12 @@ void tst_SilentMode::loginRequestCancelled()
     QSignalSpy finished(m_pRun->Page(), &QWebEnginePage::loadFinished);
     m_pRun->Page()->load(QUrl(kHome + QStringLiteral("/w11/login")));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
-    QTest::qWait(500);
+    // A second try would have been sent before the page's sentinel.
+    QVERIFY(PageSentinel(m_pRun->Page(), m_server));
     // Asked once; no second try with empty credentials.
     QCOMPARE(m_server.requestCount(QStringLiteral("/w11/login")), 1);
-    QVERIFY(!m_server.requests().constLast().headers.contains("authorization"));
+    for (const CFixtureServer::Request& request : m_server.requests())
+        QVERIFY(request.path != QLatin1String("/w11/login") || !request.headers.contains("authorization"));
     QVERIFY(NothingPoppedUp());
 }
 
@@ -315,8 +317,8 @@ void tst_SilentMode::popupOpensAnswersAndCloses()
     QTRY_VERIFY(m_server.requestCount(QStringLiteral("/__beacon/popup-tick")) > 0);
 
     if (fails) {
-        QVERIFY(
-            CountComesToRest([&] { return m_server.requestCount(QStringLiteral("/__beacon/popup-tick")); }));
+        QVERIFY(CountComesToRest(pPopup->GetSite(), m_server,
+            [&] { return m_server.requestCount(QStringLiteral("/__beacon/popup-tick")); }));
         QVERIFY(pPopup->isVisible());
         pPopup->close();
     }
@@ -334,13 +336,14 @@ void tst_SilentMode::deadPageProcess()
     QVERIFY(nPid > 0);
     QCOMPARE(::kill(pid_t(nPid), SIGKILL), 0);
     QTRY_COMPARE_WITH_TIMEOUT(terminated.size(), 1, 15000);
-    QTest::qWait(300);
-    QVERIFY(NothingPoppedUp());
     QVERIFY(m_pRun->Frame()->isVisible());
 
+    // The sentinel: a window that the dead page made the shell show would be up by the time that New has
+    // loaded the start page again.
     QVERIFY(m_pRun->Command(ID_FILE_NEW));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11")), 2, 15000);
     QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
+    QVERIFY(NothingPoppedUp());
     const int nTicks = m_server.requestCount(QStringLiteral("/__beacon/start-tick"));
     QTRY_VERIFY(m_server.requestCount(QStringLiteral("/__beacon/start-tick")) > nTicks + 5);
 }

@@ -10,14 +10,19 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include <gio/gio.h>
 #include <memory>
+#include <pwd.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -167,6 +172,7 @@ private Q_SLOTS:
 
 private:
     QString MakeDocument(const QString& strName);
+    static void RunCaseAsUnprivilegedUser();
 
     QTemporaryDir m_documents;
 };
@@ -192,6 +198,51 @@ void tst_ProfileSettings::cleanup()
     QFile::remove(ConfigFolder());
     QFile::remove(XbelFile());
     SetRememberRecentFiles(true);
+}
+
+// File permissions do not stop root. As root, the current case runs again in this test's program as the user
+// nobody, with a home and XDG folders of its own that it owns.
+void tst_ProfileSettings::RunCaseAsUnprivilegedUser()
+{
+    const passwd* pUser = getpwnam("nobody");
+    QVERIFY2(pUser, "the system has no user nobody");
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/home-nobody-XXXXXX"));
+    QVERIFY(home.isValid());
+    const QString strRuntime = home.filePath(QStringLiteral("runtime"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), strRuntime);
+    const QList<std::pair<QString, QString>> folders {{u"XDG_CONFIG_HOME"_s, u".config"_s},
+        {u"XDG_DATA_HOME"_s, u".local/share"_s}, {u"XDG_STATE_HOME"_s, u".local/state"_s},
+        {u"XDG_CACHE_HOME"_s, u".cache"_s}};
+    for (const auto& [strVariable, strFolder] : folders) {
+        environment.insert(strVariable, home.filePath(strFolder));
+        QVERIFY(QDir().mkpath(home.filePath(strFolder)));
+    }
+    QVERIFY(QDir().mkpath(strRuntime));
+    QVERIFY(QFile::setPermissions(strRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QDirIterator it(
+        home.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList owned {home.path()};
+    while (it.hasNext())
+        owned << it.next();
+    for (const QString& strFolder : owned)
+        QCOMPARE(::chown(QFile::encodeName(strFolder).constData(), pUser->pw_uid, pUser->pw_gid), 0);
+
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString strCase = QStringLiteral("%1:%2").arg(
+        QString::fromLatin1(QTest::currentTestFunction()), QString::fromUtf8(QTest::currentDataTag()));
+    child.start(QStringLiteral("setpriv"),
+        {u"--reuid"_s, QString::number(pUser->pw_uid), u"--regid"_s, QString::number(pUser->pw_gid),
+            u"--clear-groups"_s, QCoreApplication::applicationFilePath(), strCase});
+    QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    // Passed, not skipped: it did run without root's rights.
+    QVERIFY2(output.contains("PASS   : tst_ProfileSettings::" + strCase.toUtf8().replace(':', '(') + ')'),
+        output.constData());
 }
 
 QString tst_ProfileSettings::MakeDocument(const QString& strName)
@@ -372,8 +423,10 @@ void tst_ProfileSettings::damagedSettings()
         WriteFile(ConfigFolder(), "in the way");
         break;
     case EObstacle::Unreadable:
-        if (geteuid() == 0)
-            QSKIP("file permissions do not stop root");
+        if (geteuid() == 0) {
+            RunCaseAsUnprivilegedUser();
+            return;
+        }
         WriteFile(SettingsFile(), before);
         QVERIFY(QFile::setPermissions(SettingsFile(), QFile::WriteOwner));
         break;

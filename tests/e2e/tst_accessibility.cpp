@@ -37,11 +37,11 @@ private:
 
 void tst_Accessibility::initTestCase()
 {
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
-    m_server.addRoute(u"/w11"_s,
-        "<!doctype html><html lang=zh><title>登录</title><h1>欢迎使用</h1>"
-        "<label for=user>用户名</label><input id=user>");
+    QVERIFY(m_server.serveAtHome({
+        {u"/w11"_s,
+            "<!doctype html><html lang=zh><title>登录</title><h1>欢迎使用</h1>"
+            "<label for=user>用户名</label><input id=user>"},
+    }));
     // The desktop's switch for assistive technology; the bus starts its launcher on demand.
     const QDBusMessage was = AssistiveTechnologyCall(u"Get"_s, {u"org.a11y.Status"_s, u"IsEnabled"_s});
     QVERIFY2(was.type() == QDBusMessage::ReplyMessage, qPrintable(was.errorMessage()));

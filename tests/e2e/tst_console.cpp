@@ -26,11 +26,11 @@ private:
 
 void tst_Console::initTestCase()
 {
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
-    m_server.addRoute(u"/w11"_s,
-        "<!doctype html><title>console</title><p>页面</p>"
-        "<script>console.log('page says'); fetch('/__beacon/loaded');</script>");
+    QVERIFY(m_server.serveAtHome({
+        {u"/w11"_s,
+            "<!doctype html><title>console</title><p>页面</p>"
+            "<script>console.log('page says'); fetch('/__beacon/loaded');</script>"},
+    }));
 }
 
 void tst_Console::output_data()

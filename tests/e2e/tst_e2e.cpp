@@ -167,14 +167,14 @@ void tst_E2E::initTestCase()
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the end-to-end test needs a session bus");
     QVERIFY(QFileInfo(QStringLiteral(TARVEL_EXECUTABLE)).isExecutable());
     QVERIFY(m_home.isValid());
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
 }
 
 void tst_E2E::init()
 {
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
 }
 
 QStringList tst_E2E::Beacons(const QString& strName) const

@@ -59,8 +59,9 @@ private:
 
 void tst_SingleInstance::initTestCase()
 {
-    QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
 }
 
 void tst_SingleInstance::init()

@@ -53,8 +53,9 @@ private:
 
 void tst_WindowRestore::initTestCase()
 {
-    QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
 }
 
 void tst_WindowRestore::init()

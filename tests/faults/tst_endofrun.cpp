@@ -61,9 +61,9 @@ private:
 
 void tst_EndOfRun::initTestCase()
 {
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
-    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), CShellSession::StartPage()},
+    }));
     m_savedAtNormalClose = Run({}, kExitCommand);
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(!m_savedAtNormalClose.isEmpty());

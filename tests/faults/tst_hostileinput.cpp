@@ -76,17 +76,18 @@ private:
 
 void tst_HostileInput::initTestCase()
 {
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
 }
 
 void tst_HostileInput::init()
 {
-    m_server.clearRoutes();
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
-    m_server.addRoute(kFilePath, "data", "application/octet-stream", 200,
-        {{"Content-Disposition", "attachment; filename=f.bin"}});
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), CShellSession::StartPage()},
+        {.path = kFilePath,
+            .body = "data",
+            .contentType = "application/octet-stream",
+            .headers = {{"Content-Disposition", "attachment; filename=f.bin"}}},
+    }));
     m_pHome = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pHome->isValid());
 }

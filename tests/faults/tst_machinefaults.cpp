@@ -127,9 +127,9 @@ private:
 
 void tst_MachineFaults::initTestCase()
 {
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
-    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), CShellSession::StartPage()},
+    }));
 }
 
 void tst_MachineFaults::init()

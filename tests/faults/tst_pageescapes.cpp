@@ -115,14 +115,12 @@ private:
 
 void tst_PageEscapes::initTestCase()
 {
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
 }
 
 void tst_PageEscapes::init()
 {
-    m_server.clearRoutes();
-    m_server.clearLog();
+    QVERIFY(m_server.serveAtHome());
     m_pHome = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pHome->isValid());
 }

@@ -78,7 +78,7 @@ void tst_PageRecovery::init()
 // back without a key pressed.
 void tst_PageRecovery::killedRendererIsReplaced()
 {
-    QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
+    QVERIFY(m_server.listen());
     CShellSession shell(m_server, m_pHome->path());
     QVERIFY(shell.Start());
     const int nLoads = shell.StartPageLoads();
@@ -96,7 +96,7 @@ void tst_PageRecovery::killedRendererIsReplaced()
 // still brings it back. New comes over the bus, once, so that every load of the start page is accounted for.
 void tst_PageRecovery::pageThatKeepsDyingIsLeft()
 {
-    QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
+    QVERIFY(m_server.listen());
     CShellSession shell(m_server, m_pHome->path());
     QVERIFY(shell.Start());
     const int nLoads = shell.StartPageLoads();
@@ -143,7 +143,7 @@ void tst_PageRecovery::unreachableServerIsTriedAgain()
         qPrintable(QStringLiteral("%1 tries").arg(nTries)));
     down.close();
 
-    QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
+    QVERIFY(m_server.listen());
     QVERIFY2(QTest::qWaitFor([&] { return shell.StartPageLoads() > 0; }, kRetryWaitMs),
         "the start page did not come by itself");
     QCOMPARE(shell.Process().VisibleWindows(), QStringList {CShellSession::Caption()});

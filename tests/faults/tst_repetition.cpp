@@ -93,9 +93,9 @@ private:
 void tst_Repetition::initTestCase()
 {
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the burst needs a session bus");
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
-    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), CShellSession::StartPage()},
+    }));
 }
 
 void tst_Repetition::init()

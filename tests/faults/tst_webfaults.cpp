@@ -81,17 +81,14 @@ private:
 
 void tst_WebFaults::initTestCase()
 {
-    QVERIFY2(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001),
-        qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
 }
 
 void tst_WebFaults::init()
 {
-    if (!m_server.isListening())
-        QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
-    m_server.clearRoutes();
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), CShellSession::StartPage()},
+    }));
     m_pHome = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pHome->isValid());
 }
@@ -210,7 +207,7 @@ void tst_WebFaults::faultyWebApplication()
 
     // Healthy again: Ctrl+N brings the start page back.
     if (bDownAtStart)
-        QVERIFY(m_server.listen(QHostAddress(QStringLiteral(TARVEL_HOME_SERVER)), 7001));
+        QVERIFY(m_server.listen());
     m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
     QVERIFY(shell.NewUntilStartPage());
     QCOMPARE(shell.Process().VisibleWindows(), QStringList {CShellSession::Caption()});

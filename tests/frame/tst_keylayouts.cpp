@@ -44,14 +44,15 @@ private:
 
 void tst_KeyLayouts::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 }
 
 void tst_KeyLayouts::init()
 {
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
     m_pRun = std::make_unique<CRunningApp>();
 }
 
@@ -91,9 +92,12 @@ void tst_KeyLayouts::letterByItsPhysicalKey()
     QVERIFY(m_pRun->StartShown());
     const int nBefore = StartLoads();
     Press(key, keycode, QString(QChar(key)).toLower());
-    if (runsNew)
+    if (runsNew) {
         QTRY_COMPARE_WITH_TIMEOUT(StartLoads(), nBefore + 1, kWaitMs);
-    QVERIFY(CountComesToRest([&] { return StartLoads(); }));
+        // The page's sentinels come from the new document.
+        QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
+    }
+    QVERIFY(CountComesToRest(m_pRun->Page(), m_server, [&] { return StartLoads(); }));
     QCOMPARE(StartLoads(), nBefore + (runsNew ? 1 : 0));
     // The keys reach the frame at all: Latin Ctrl+N runs New.
     QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));

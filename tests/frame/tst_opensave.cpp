@@ -381,7 +381,7 @@ private:
 
 void tst_OpenSave::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
     QVERIFY(m_dir.isValid());
     // Another user must reach the files in it.
     QVERIFY(QFile::setPermissions(m_dir.path(),
@@ -391,10 +391,10 @@ void tst_OpenSave::initTestCase()
 
 void tst_OpenSave::init()
 {
-    m_server.clearRoutes();
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
-    m_server.addRoute(QStringLiteral("/w11/second"), kSecondPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+        {QStringLiteral("/w11/second"), kSecondPage},
+    }));
     QDir dir(m_dir.path());
     for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         if (entry.isDir() && !entry.isSymLink()) {

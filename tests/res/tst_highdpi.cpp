@@ -26,9 +26,9 @@ private:
 void tst_HighDpi::initTestCase()
 {
     QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
-    m_server.addRoute(
-        QStringLiteral("/w11"), QByteArrayLiteral("<!doctype html><html><body><p>w11</p></body></html>"));
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), QByteArrayLiteral("<!doctype html><html><body><p>w11</p></body></html>")},
+    }));
     m_pRun = std::make_unique<CRunningApp>();
     QVERIFY(m_pRun->Start());
     QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));

@@ -18,8 +18,12 @@ using namespace TarvelTest;
 
 namespace {
 
-const QByteArray kStartPage = R"(<!doctype html><html><head><title>w11</title></head><body>
-<input id="field" autofocus title="field"><a href="#" title="link">link</a></body></html>)";
+// Its titles are the sentinels of the test that no prompt shows: a tool tip of the page's own is on show, so
+// one of the program's would be too. Its last key comes back as a beacon after the program has seen them all.
+const QByteArray kStartPage = R"(<!doctype html><html title="page"><head><title>w11</title></head><body>
+<input id="field" autofocus title="field"><a href="#" title="link">link</a>
+<script>addEventListener('keyup', event => navigator.sendBeacon('/__beacon/keyup-' + event.key));</script>
+</body></html>)";
 
 // Each part of every string that only a menu, a tool bar or a status bar would show: the application's
 // strings except the start-up message, the document string and the application title.
@@ -80,8 +84,9 @@ private:
 
 void tst_UiTexts::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
 }
 
 void tst_UiTexts::init()
@@ -134,15 +139,27 @@ void tst_UiTexts::noPromptEverShown()
     // Pointing at the page and its elements long enough for any tool tip (the page's own titles may show),
     // and typing with Caps Lock and Num Lock, which a status bar would indicate.
     QWidget* pEngine = m_pRun->EngineFocusWidget();
-    for (const QPoint& point : {QPoint(5, 5), QPoint(20, 20), pEngine->rect().center()}) {
+    // Each point shows a title of the page's, which the program's own tool tips would show beside.
+    const QVariantList link = EvaluateJavaScriptSync(m_pRun->Page(),
+        QStringLiteral("(box => [box.x + box.width / 2, box.y + box.height / 2])"
+                       "(document.querySelector('a').getBoundingClientRect())"),
+        10000, QWebEngineScript::ApplicationWorld)
+                                  .toList();
+    QCOMPARE(link.size(), 2);
+    const QList<std::pair<QPoint, QString>> points {{QPoint(4, 4), QStringLiteral("page")},
+        {QPoint(link.at(0).toInt(), link.at(1).toInt()), QStringLiteral("link")},
+        {pEngine->rect().center(), QStringLiteral("page")}};
+    for (const auto& [point, strPageTip] : points) {
+        QToolTip::hideText();
         QTest::mouseMove(pEngine, point);
-        QTest::qWait(1200);
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text() == strPageTip, kWaitMs);
         QCOMPARE(shownPrompts(), QStringList());
     }
     for (Qt::Key key :
         {Qt::Key_CapsLock, Qt::Key_A, Qt::Key_NumLock, Qt::Key_1, Qt::Key_Insert, Qt::Key_ScrollLock})
         QTest::keyClick(pEngine, key);
-    QTest::qWait(500);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_server.requestCount(QStringLiteral("/__beacon/keyup-ScrollLock")), 1, kWaitMs);
     QCOMPARE(shownPrompts(), QStringList());
 }
 

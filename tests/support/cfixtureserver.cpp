@@ -202,6 +202,43 @@ bool CFixtureServer::listen(const QHostAddress& address, quint16 port)
     return m_server.listen(address, port);
 }
 
+QHostAddress CFixtureServer::homeAddress()
+{
+    return QHostAddress(QStringLiteral(TARVEL_HOME_SERVER));
+}
+
+bool CFixtureServer::serveAtHome(const QList<Fixture>& routes)
+{
+    if (!m_server.isListening() && !listen(homeAddress(), HomePort)) {
+        qWarning("CFixtureServer: cannot listen at %s:%d: %s", qPrintable(homeAddress().toString()), HomePort,
+            qPrintable(errorString()));
+        return false;
+    }
+    clearRoutes();
+    clearLog();
+    return addRoutes(routes);
+}
+
+bool CFixtureServer::addRoutes(const QList<Fixture>& routes)
+{
+    bool bAll = true;
+    for (const Fixture& route : routes) {
+        QByteArray body = route.body;
+        if (!route.file.isEmpty()) {
+            QFile file(route.file);
+            if (!file.open(QIODevice::ReadOnly)) {
+                qWarning("CFixtureServer: cannot read %s for %s: %s", qPrintable(route.file),
+                    qPrintable(route.path), qPrintable(file.errorString()));
+                bAll = false;
+                continue;
+            }
+            body = file.readAll();
+        }
+        addRoute(route.path, body, route.contentType, route.status, route.headers);
+    }
+    return bAll;
+}
+
 bool CFixtureServer::isListening() const
 {
     return m_server.isListening();

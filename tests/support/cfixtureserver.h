@@ -31,12 +31,12 @@ public:
     {
         QByteArray method;
         // Percent-decoded, without the query.
-        QString path;
+        QString path = {};
         // As sent, still percent-encoded; empty when there was none.
         QString query;
         // Names in lower case; repeated fields joined with ", ".
         QMap<QByteArray, QByteArray> headers;
-        QByteArray body;
+        QByteArray body = {};
         qint64 msecsSinceEpoch = 0;
     };
 
@@ -51,14 +51,28 @@ public:
         qint64 closeAfter = -1;
     };
 
+    // One row of a table of routes (see addRoute): the body, or the content of file when file is set.
+    struct Fixture
+    {
+        QString path = {};
+        QByteArray body = {};
+        QByteArray contentType = "text/html; charset=utf-8";
+        int status = 200;
+        HeaderList headers = {};
+        QString file = {};
+    };
+
     // Requests below it that no route claims get 204; pages report events there and tests read the log.
     static constexpr const char* BeaconPrefix = "/__beacon/";
+    // Where the program looks for its pages: the home server's address (the build's TARVEL_HOME_SERVER).
+    static constexpr quint16 HomePort = 7001;
+    static QHostAddress homeAddress();
 
     explicit CFixtureServer(QObject* parent = nullptr);
     ~CFixtureServer() override;
 
     // Port 0 picks a free port; port() tells which.
-    bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 7001);
+    bool listen(const QHostAddress& address = homeAddress(), quint16 port = HomePort);
     bool isListening() const;
     quint16 port() const;
     QHostAddress address() const;
@@ -95,6 +109,12 @@ public:
         const QByteArray& contentType = "application/octet-stream", const HeaderList& extraHeaders = {});
     void removeRoute(const QString& path);
     void clearRoutes();
+    // false, with a warning that names it, when the file of a row cannot be read; the other rows are added.
+    bool addRoutes(const QList<Fixture>& routes);
+    // What a test of the program serves: listens at the home server's address and port (once; a closed
+    // server listens again), and from now on serves exactly these routes, with an empty log. false, with a
+    // warning that says why, when the port is taken or a file cannot be read.
+    bool serveAtHome(const QList<Fixture>& routes = {});
 
     // Well-formed requests only; malformed ones are answered with 400 or 413 and not logged.
     QList<Request> requests() const;

@@ -27,4 +27,6 @@ chmod 700 "$XDG_RUNTIME_DIR"
 : "${QT_QPA_PLATFORM:=xcb}"
 export QT_QPA_PLATFORM
 
-exec "$@"
+# TARVEL_TEST_CASE runs one function of the test (or one row of its table: "function:row"); it is meant for a
+# run that selects a single test (scripts/test -R '^tst_shell$').
+exec "$@" ${TARVEL_TEST_CASE:+"$TARVEL_TEST_CASE"}

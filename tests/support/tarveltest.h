@@ -5,6 +5,7 @@
 
 #include "app/ctarvelapp.h"
 #include "browser/ctarvelview.h"
+#include "cfixtureserver.h"
 #include "engine/colecontrolsite.h"
 #include "testsupport.h"
 
@@ -27,12 +28,15 @@
 
 namespace TarvelTest {
 
+// How long a sentinel of a page (PageSentinel) may take, past its delay, before it counts as lost.
+constexpr int kLostSentinelMs = 3000;
+
 // How long the X server's answers to focus requests may still be on their way.
 constexpr int kFocusSettleMs = 200;
 
 inline QHostAddress HomeServer()
 {
-    return QHostAddress(QStringLiteral(TARVEL_HOME_SERVER));
+    return CFixtureServer::homeAddress();
 }
 
 // The application's settings file in the test's own home.
@@ -48,28 +52,6 @@ inline QByteArray ReadSettingsFile()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
-// For something that a page does over and over (a counter, a beacon in the server's log): waits until the
-// count has stood still for nQuietMs, then sees it stand still for twice as long. A count that has stopped
-// sends nothing that could be waited for, so only a span without change can show it; the span is many
-// times the interval at which the pages that use this count (timers, animation frames) would move it.
-inline bool CountComesToRest(const std::function<int()>& count, int nQuietMs = 500)
-{
-    int nLast = count();
-    QElapsedTimer quiet;
-    quiet.start();
-    const bool bQuiet = TarvelTest::WaitUntil(
-        [&] {
-            if (count() != nLast) {
-                nLast = count();
-                quiet.restart();
-            }
-            return quiet.elapsed() > nQuietMs;
-        },
-        kWaitMs);
-    QTest::qWait(2 * nQuietMs);
-    return bQuiet && count() == nLast;
-}
-
 // The main world is the page's own; an isolated world sees the same document and runs even while the page's
 // scripts are stopped.
 inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& strScript,
@@ -82,6 +64,54 @@ inline QVariant EvaluateJavaScriptSync(QWebEnginePage* pPage, const QString& str
     // An answer that does not come leaves the result invalid, which tells the caller.
     (void)TarvelTest::WaitUntil([&] { return pAnswer->has_value(); }, nTimeoutMs);
     return pAnswer->value_or(QVariant());
+}
+
+// A sentinel for a check that something does not happen: a beacon that the page sends after it, which this
+// waits for. The test's isolated world, which runs even while the page's own scripts are stopped, sends it at
+// once; what the engine was asked to do before (a navigation, a request, a key for the page) has had its turn
+// by then. With a delay it adds a hidden frame whose document the server holds back that long and whose image
+// is the beacon: the page's own timers that were due earlier have had their turn too. Scripts play no part in
+// that (a timer of the isolated world would stop with the page's), so it works on a stopped page as well.
+// false when the beacon has not come nTimeoutMs after its delay.
+inline bool PageSentinel(
+    QWebEnginePage* pPage, CFixtureServer& server, int nDelayMs = 0, int nTimeoutMs = kWaitMs)
+{
+    static int s_nSentinels = 0;
+    const int nSentinel = ++s_nSentinels;
+    // Whole addresses: the page on show may be one of no server's, such as about:blank.
+    const QString strOrigin
+        = QStringLiteral("http://%1:%2").arg(server.address().toString()).arg(server.port());
+    const QString strBeacon
+        = QStringLiteral("%1sentinel-%2").arg(QLatin1String(CFixtureServer::BeaconPrefix)).arg(nSentinel);
+    QString strScript = QStringLiteral("navigator.sendBeacon('%1')").arg(strOrigin + strBeacon);
+    if (nDelayMs > 0) {
+        const QString strFrame = QStringLiteral("/__sentinel/%1").arg(nSentinel);
+        server.addDelayedRoute(strFrame, QStringLiteral("<img src='%1'>").arg(strBeacon).toUtf8(), nDelayMs);
+        strScript = QStringLiteral("{ const frame = document.createElement('iframe'); frame.hidden = true; "
+                                   "frame.src = '%1'; document.documentElement.append(frame); }")
+                        .arg(strOrigin + strFrame);
+    }
+    pPage->runJavaScript(strScript, QWebEngineScript::ApplicationWorld);
+    return TarvelTest::WaitUntil([&] { return server.requestCount(strBeacon) > 0; }, nTimeoutMs + nDelayMs);
+}
+
+// For something that a page does over and over (a counter, a beacon in the server's log, loads of a page):
+// waits until the count stands still between two of the page's sentinels (PageSentinel) nApartMs apart, many
+// times the interval at which the pages that use this count (timers, animation frames) would move it.
+inline bool CountComesToRest(
+    QWebEnginePage* pPage, CFixtureServer& server, const std::function<int()>& count, int nApartMs = 300)
+{
+    QDeadlineTimer deadline(kWaitMs);
+    int nLast = count();
+    while (!deadline.hasExpired()) {
+        // A sentinel that does not come was lost with a document that the page replaced (document.open()):
+        // the count has not stood still between two sentinels yet.
+        const bool bSentinel = PageSentinel(pPage, server, nApartMs, kLostSentinelMs);
+        if (bSentinel && count() == nLast)
+            return true;
+        nLast = count();
+    }
+    return false;
 }
 
 // The real application, started as the program starts it, in this process, with these arguments after the

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void requestHeadersAreLowerCase();
     void requestCountMatchesWholePath();
     void clearLogForgetsRequests();
+    void routeTableReadsFiles();
     void requestReceivedIsSignalled();
     void logFileLines();
     void halfClosingClientStillGetsResponse();
@@ -185,14 +186,33 @@ void CFixtureServerTest::init()
     QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0), qPrintable(m_server->errorString()));
     QVERIFY(m_server->port() != 0);
     m_server->setDocumentRoot(rootPath());
-    m_server->addRoute("/created", "{\"ok\":true}", "application/json", 201, {{"X-Fixture", "yes"}});
-    m_server->addRoute("/shadowed.txt", "from route", "text/plain; charset=utf-8");
-    m_server->addRoute("/echo", "echo", "text/plain; charset=utf-8");
+    QVERIFY(m_server->addRoutes({
+        {"/created", "{\"ok\":true}", "application/json", 201, {{"X-Fixture", "yes"}}},
+        {"/shadowed.txt", "from route", "text/plain; charset=utf-8"},
+        {"/echo", "echo", "text/plain; charset=utf-8"},
+    }));
 }
 
 void CFixtureServerTest::cleanup()
 {
     m_server.reset();
+}
+
+// A row's file is read as the table is added; a file that cannot be read is named and its row left out.
+void CFixtureServerTest::routeTableReadsFiles()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read .*/missing.html for /missing: "));
+    QVERIFY(!m_server->addRoutes({
+        {.path = "/from-file", .contentType = "text/plain", .file = rootPath() + "/w11/page.html"},
+        {.path = "/missing", .file = rootPath() + "/missing.html"},
+        {.path = "/gone", .body = "gone", .status = 410},
+    }));
+    const Response fromFile = roundTrip(get("/from-file"));
+    QCOMPARE(fromFile.status, 200);
+    QCOMPARE(fromFile.headers.value("content-type"), QByteArray("text/plain"));
+    QCOMPARE(fromFile.body, QByteArray("<h1>page</h1>\n"));
+    QCOMPARE(roundTrip(get("/missing")).status, 404);
+    QCOMPARE(roundTrip(get("/gone")).status, 410);
 }
 
 void CFixtureServerTest::singleRequest_data()
@@ -542,7 +562,9 @@ void CFixtureServerTest::hangingRouteHoldsConnectionWhileOthersAreServed()
     QCOMPARE(other.status, 200);
     QCOMPARE(other.body, QByteArray("body { color: red; }\n"));
 
-    QTest::qWait(300);
+    // The sentinel is that answer: the server wrote it after it had read the hanging request, and an answer
+    // to that would be in its socket by now (loopback delivers at once).
+    QVERIFY(!hanging.waitForReadyRead(0));
     QCOMPARE(hanging.bytesAvailable(), 0);
     QCOMPARE(hanging.state(), QAbstractSocket::ConnectedState);
 
@@ -566,7 +588,9 @@ void CFixtureServerTest::heldRouteAnswersOnRelease()
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount("/gate"), 2, GuardMs);
     leaving.abort();
-    QTest::qWait(300);
+    // The sentinel: the server answers another request after the client left, and nothing has come here.
+    QCOMPARE(roundTrip(get("/style.css")).status, 200);
+    QVERIFY(!waiting.waitForReadyRead(0));
     QCOMPARE(received, QByteArray());
     QCOMPARE(waiting.state(), QAbstractSocket::ConnectedState);
 
@@ -667,7 +691,10 @@ void CFixtureServerTest::throttledRouteOutlivesLeavingClient()
     QTRY_VERIFY_WITH_TIMEOUT(received.size() > 3000, GuardMs);
     QVERIFY(received.startsWith("HTTP/1.1 200"));
     leaving.abort();
-    QTest::qWait(100);
+    // The sentinel: an answer on a timer of the server's that is due after several of the throttle's, each of
+    // which writes to the closed connection.
+    m_server->addDelayedRoute("/after", "after", 100);
+    QCOMPARE(roundTrip(get("/after")).body, QByteArray("after"));
 
     const Response response = roundTrip(get("/w11/page.html"));
     QCOMPARE(response.status, 200);
@@ -701,7 +728,9 @@ void CFixtureServerTest::closeDropsConnectionsAndStopsListening()
     idle.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(idle.waitForConnected(GuardMs));
     idle.write("GET /w11 HTTP/1.1\r\n");
-    QTest::qWait(50);
+    QVERIFY(idle.waitForBytesWritten(GuardMs));
+    // The sentinel: a later connection answered; the server has taken this one and read its half request.
+    QCOMPARE(roundTrip(get("/style.css")).status, 200);
 
     m_server->close();
     QVERIFY(!m_server->isListening());

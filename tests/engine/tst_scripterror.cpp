@@ -78,18 +78,18 @@ private:
 
 void tst_ScriptError::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
     QVERIFY(m_otherOrigin.listen(HomeServer(), 0));
     m_otherOrigin.addRoute(QStringLiteral("/frame-error"), kFrameError);
 }
 
 void tst_ScriptError::init()
 {
-    m_server.clearRoutes();
-    m_server.clearLog();
-    m_server.addRoute(QStringLiteral("/w11"), kStartPage);
-    m_server.addRoute(QStringLiteral("/w11/next"), kNextPage);
-    m_server.addRoute(QStringLiteral("/w11/frame-error"), kFrameError);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kStartPage},
+        {QStringLiteral("/w11/next"), kNextPage},
+        {QStringLiteral("/w11/frame-error"), kFrameError},
+    }));
     m_pRun = std::make_unique<CRunningApp>();
 }
 
@@ -100,7 +100,7 @@ void tst_ScriptError::cleanup()
 
 bool tst_ScriptError::StaysQuiet(const QString& strBeacon)
 {
-    return CountComesToRest([&] { return Count(strBeacon); });
+    return CountComesToRest(m_pRun->Page(), m_server, [&] { return Count(strBeacon); });
 }
 
 bool tst_ScriptError::KeepsGoing(const QString& strBeacon)
@@ -256,8 +256,8 @@ setTimeout(() => { throw new Error('stop'); }, 300);
     QVERIFY(StaysQuiet(QStringLiteral("frame")));
     QCOMPARE(m_server.requestCount(QStringLiteral("/w11/slow-fetch")), 1);
     QCOMPARE(m_server.requestCount(QStringLiteral("/w11/slow-xhr")), 1);
-    // Past the time when the answers came.
-    QTest::qWait(1500);
+    // Past the time when the answers came, on the page's own timers.
+    QVERIFY(PageSentinel(m_pRun->Page(), m_server, 1500));
     for (const char* pszName : {"late-timer", "fetched", "read", "xhr-loaded"})
         QVERIFY2(Count(QString::fromLatin1(pszName)) == 0, pszName);
 }

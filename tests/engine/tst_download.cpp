@@ -123,14 +123,13 @@ void tst_Download::initTestCase()
 {
     // The cases empty the download folder: only ever the one in the home ctest makes for this test.
     QVERIFY2(QDir::homePath().contains(QLatin1String("/home-")), "run through ctest");
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
+    QVERIFY(m_server.serveAtHome());
     m_strDownloads = QDir::home().filePath(u"Downloads"_s);
 }
 
 void tst_Download::init()
 {
-    m_server.clearRoutes();
-    m_server.clearLog();
+    QVERIFY(m_server.serveAtHome());
     QDir(m_strDownloads).removeRecursively();
     QVERIFY(QDir().mkpath(m_strDownloads));
     QCOMPARE(CDownloadManager::DefaultFolder(), m_strDownloads);

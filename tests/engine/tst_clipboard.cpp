@@ -76,16 +76,17 @@ private:
 
 void tst_Clipboard::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
     // Another port is another origin.
     QVERIFY2(m_foreignServer.listen(HomeServer(), 0), qPrintable(m_foreignServer.errorString()));
+    m_foreignServer.addRoute(QStringLiteral("/foreign"), kForeignPage);
     const QByteArray foreignUrl = QStringLiteral("http://%1:%2/foreign")
                                       .arg(HomeServer().toString())
                                       .arg(m_foreignServer.port())
                                       .toUtf8();
-    m_server.addRoute(QStringLiteral("/w11"), QByteArray(kPage).replace("FOREIGN", foreignUrl));
-    m_server.addRoute(QStringLiteral("/w11/inner"), kInnerPage);
-    m_foreignServer.addRoute(QStringLiteral("/foreign"), kForeignPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), QByteArray(kPage).replace("FOREIGN", foreignUrl)},
+        {QStringLiteral("/w11/inner"), kInnerPage},
+    }));
 
     QVERIFY(StartApp());
 }

@@ -212,7 +212,9 @@ void tst_Package::StartsShowsAndExits(QProcess& program, const QString& strProgr
 {
     CFixtureServer server;
     QVERIFY2(server.listen(QHostAddress(strServer), 7001), qPrintable(server.errorString()));
-    server.addRoute(QStringLiteral("/w11"), kStartPage);
+    QVERIFY(server.addRoutes({
+        {QStringLiteral("/w11"), kStartPage},
+    }));
 
     program.start(strProgram, arguments);
     QVERIFY(program.waitForStarted());

@@ -52,9 +52,10 @@ private:
 
 void tst_PopupWindow::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
-    m_server.addRoute(QStringLiteral("/w11"), OpenerPage(QString()));
-    m_server.addRoute(QStringLiteral("/w11/popup"), kPopupPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), OpenerPage(QString())},
+        {QStringLiteral("/w11/popup"), kPopupPage},
+    }));
 }
 
 void tst_PopupWindow::init()

@@ -68,8 +68,9 @@ void tst_Print::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
         "pdftotext (Debian package poppler-utils) reads the printed PDF");
     QVERIFY(m_output.isValid());
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
-    m_server.addRoute(QStringLiteral("/w11"), kPage);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), kPage},
+    }));
 }
 
 void tst_Print::init()
