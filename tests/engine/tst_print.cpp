@@ -119,7 +119,9 @@ void tst_Print::printDialog()
     else
         QVERIFY(m_pRun->Command(ID_FILE_PRINT));
     QTRY_VERIFY_WITH_TIMEOUT(watcher.Seen(), 15000);
-    QCOMPARE(pOwner, m_pRun->Frame());
+    // The page's own print belongs to no window, so that the main window keeps its close box while it is up;
+    // the user's print is modal to the main window.
+    QCOMPARE(pOwner, fromPage ? nullptr : m_pRun->Frame());
     QVERIFY(bModal);
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
