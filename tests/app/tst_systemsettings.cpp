@@ -185,11 +185,11 @@ void tst_SystemSettings::goodFiles()
     const auto bit = [](bool b) {
         return b ? QLatin1Char('1') : QLatin1Char('0');
     };
-    QString strLegacy = QStringLiteral("legacy ") + bit(legacy.IsEnabled()) + QLatin1Char(' ')
-        + bit(legacy.IsEnabled());
+    QString strLegacy
+        = QStringLiteral("legacy ") + bit(legacy.IsEnabled()) + QLatin1Char(' ') + bit(legacy.IsEnabled());
     using EGroup = CLegacyPageSwitches::EGroup;
-    for (EGroup group : {EGroup::Events, EGroup::ActiveX, EGroup::Dom, EGroup::Styles, EGroup::Text,
-             EGroup::Clipboard})
+    for (EGroup group :
+        {EGroup::Events, EGroup::ActiveX, EGroup::Dom, EGroup::Styles, EGroup::Text, EGroup::Clipboard})
         strLegacy += bit(legacy.IsEnabled() && legacy.IsOn(group));
     const CProxySetting& proxy = settings.Proxy();
     const QStringList modes = {QStringLiteral("desktop"), QStringLiteral("environment"),

@@ -393,12 +393,14 @@ void tst_LegacyPages::switches_data()
     QTest::addRow("nothing said: all on") << QByteArray() << "function function object 2026";
     QTest::addRow("the layer off") << QByteArray("[LegacyPages]\nEnabled=false\nEvents=true\n")
                                    << "undefined undefined undefined 126";
-    QTest::addRow("events off") << QByteArray("[LegacyPages]\nEvents=false\n") << "undefined function object 2026";
-    QTest::addRow("DOM and styles off") << QByteArray("[LegacyPages]\nDom=false\nStyles=false\n")
-                                        << "function undefined undefined 126";
+    QTest::addRow("events off") << QByteArray("[LegacyPages]\nEvents=false\n")
+                                << "undefined function object 2026";
+    QTest::addRow("DOM and styles off")
+        << QByteArray("[LegacyPages]\nDom=false\nStyles=false\n") << "function undefined undefined 126";
 }
 
-// The switches as the machine's settings file sets them for the run (its faults are the settings' own test's).
+// The switches as the machine's settings file sets them for the run (its faults are the settings' own
+// test's).
 void tst_LegacyPages::switches()
 {
     QFETCH(QByteArray, settings);
