@@ -399,13 +399,12 @@ void tst_LegacyPages::switches_data()
         << QByteArray("[LegacyPages]\nDom=false\nStyles=false\n") << "function undefined undefined 126";
 }
 
-// The switches as the machine's settings file sets them for the run (its faults are the settings' own
-// test's).
+// The switches as the machine's settings file sets them, given to the page as start-up gives them (the file's
+// faults are the settings' own test's; the program reading /etc at start is the end-to-end test's).
 void tst_LegacyPages::switches()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QString, probe);
-    m_pRun.reset();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile file(dir.filePath(QStringLiteral("tarvel.conf")));
@@ -415,13 +414,12 @@ void tst_LegacyPages::switches()
     CSystemSettings machine(file.fileName());
     const CLegacyPageSwitches switches = CLegacyPageSwitches::Read(machine);
     QCOMPARE(machine.Problem(), QString());
-    CLegacyPageSwitches::SetCurrent(switches);
-    m_pRun = std::make_unique<CRunningApp>();
-    const bool bStarted = m_pRun->StartShown();
-    CLegacyPageSwitches::SetCurrent(CLegacyPageSwitches());
-    QVERIFY(bStarted);
-    QVERIFY(LoadUrl(kHome + QStringLiteral("/legacy/probe.html")));
-    QCOMPARE(TitleOnceSet(), probe);
+    m_pRun->Page()->SetLegacyPages(kHome, switches);
+    const bool bLoaded = LoadUrl(kHome + QStringLiteral("/legacy/probe.html"));
+    const QString strProbe = bLoaded ? TitleOnceSet() : QString();
+    m_pRun->Page()->SetLegacyPages(kHome, CLegacyPageSwitches());
+    QVERIFY(bLoaded);
+    QCOMPARE(strProbe, probe);
 }
 
 QTEST_MAIN(tst_LegacyPages)
