@@ -339,9 +339,10 @@ void tst_SilentMode::deadPageProcess()
     QVERIFY(m_pRun->Frame()->isVisible());
 
     // The sentinel: a window that the dead page made the shell show would be up by the time that New has
-    // loaded the start page again.
+    // loaded the start page again. The shell may also have loaded it again by itself after the death.
+    const int nStartLoads = m_server.requestCount(QStringLiteral("/w11"));
     QVERIFY(m_pRun->Command(ID_FILE_NEW));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11")), 2, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/w11")) > nStartLoads, 15000);
     QVERIFY(m_pRun->WaitForPage(QStringLiteral("/w11")));
     QVERIFY(NothingPoppedUp());
     const int nTicks = m_server.requestCount(QStringLiteral("/__beacon/start-tick"));
