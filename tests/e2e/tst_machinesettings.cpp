@@ -44,11 +44,23 @@ const QByteArray kStartPage
       "<a id=\"other\" href=\"http://127.0.0.2:7003/link\"></a><a id=\"listed\" "
       "href=\"http://127.0.0.2:7002/listed\"></a>\n"
       "<script>\n"
+      "let popupOnClick = false;\n"
+      "addEventListener('click', e => {\n"
+      "    if (!popupOnClick) return;\n"
+      "    e.preventDefault();\n"
+      "    window.open('http://127.0.0.2:7003/popup');\n"
+      "}, true);\n"
       "const steps = {\n"
       "    link: () => document.getElementById('other').click(),\n"
       "    redirect: () => { location.href = '/redirect'; },\n"
-      "    popup: () => window.open('http://127.0.0.2:7003/popup'),\n"
-      "    flood: () => { for (let i = 0; i < 300; ++i) window.open('http://127.0.0.2:7003/flood/' + i); },\n"
+      "    flood: async () => {\n"
+      "        for (let i = 0; i < 160; ++i) {\n"
+      "            location.href = 'http://127.0.0.2:7003/flood/' + i;\n"
+      "            await new Promise(resolve => setTimeout(resolve, 20));\n"
+      "        }\n"
+      "    },\n"
+      "    popup: () => { popupOnClick = true; },\n"
+      "    clicks: () => { popupOnClick = false; fetch('/__beacon/links'); },\n"
       "    listed: () => document.getElementById('listed').click(),\n"
       "};\n"
       "addEventListener('load', async () => {\n"
@@ -97,7 +109,7 @@ void tst_MachineSettings::initTestCase()
     QVERIFY2(m_listed.listen(QHostAddress(kHomeServer), kListedPort), qPrintable(m_listed.errorString()));
     QVERIFY2(m_other.listen(QHostAddress(kHomeServer), kOtherPort), qPrintable(m_other.errorString()));
     m_home.addRoute(u"/w11"_s, kStartPage);
-    for (const char* pszStep : {"link", "redirect", "popup", "flood", "listed"})
+    for (const char* pszStep : {"link", "redirect", "flood", "popup", "clicks", "listed"})
         m_home.addHeldRoute(u"/step/"_s + QLatin1String(pszStep), "");
     m_home.addRoute(u"/redirect"_s, "", "text/html", 302, {{"Location", "http://127.0.0.2:7003/redirected"}});
     m_listed.addRoute(u"/listed"_s, "<!doctype html><title>listed</title>");
@@ -194,25 +206,22 @@ void tst_MachineSettings::policiesOfTheFile()
     QVERIFY2(WaitForLog(strRefused + u"a navigation to \"http://127.0.0.2:7003/redirected\""_s),
         qPrintable(LogText()));
     QCOMPARE(m_home.requestCount(u"/redirect"_s), 1);
-    m_home.releaseRoute(u"/step/popup"_s);
-    QVERIFY2(
-        WaitForLog(strRefused + u"a window for \"http://127.0.0.2:7003/popup\""_s), qPrintable(LogText()));
-    QVERIFY(tarvel.AnswerDialogByCommand(ID_NAVIGATE, u"设置"_s, u"http://127.0.0.2:7003/typed"_s));
+    // The address dialog opens with the focus on "前往": two tabs reach the edit box, whose text is typed
+    // over.
+    QCOMPARE(tarvel.SendCommand(ID_NAVIGATE), QDBusMessage::ReplyMessage);
+    const QString strDialog = tarvel.WaitForWindow(u"设置"_s);
+    QVERIFY(!strDialog.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(tarvel.RunTool(u"xdotool"_s, {u"getwindowfocus"_s}), strDialog, 10000);
+    tarvel.RunTool(u"xdotool"_s, {u"key"_s, u"Tab"_s, u"Tab"_s});
+    tarvel.RunTool(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, u"http://127.0.0.2:7003/typed"_s});
+    tarvel.RunTool(u"xdotool"_s, {u"key"_s, u"Return"_s});
     QVERIFY2(
         WaitForLog(strRefused + u"a navigation to \"http://127.0.0.2:7003/typed\""_s), qPrintable(LogText()));
 
-    // The user's clicks on the two links: tel is not among the schemes, so no question is even prepared;
-    // mailto is, and goes as far as looking for the desktop's program (this session has none).
-    QVERIFY2(ClickUntilLogged(tarvel, strWindow, 0.25, strRefused + u"another program for \"tel\""_s),
-        qPrintable(LogText()));
-    QVERIFY2(ClickUntilLogged(tarvel, strWindow, 0.75, u"No program of the desktop's opens \"mailto\""_s),
-        qPrintable(LogText()));
-    QVERIFY(!LogText().contains(u"another program for \"mailto\""_s));
-
-    // Enough refusals to fill the file several times over: it is moved aside and started afresh, and neither
-    // file grows past the bound.
+    // Enough refusals to fill the file: it is moved aside and started afresh, and neither file grows past the
+    // bound. Fewer than 200 in all: the engine drops a page's navigations beyond 200 in ten seconds.
     m_home.releaseRoute(u"/step/flood"_s);
-    QVERIFY2(WaitForLog(strRefused + u"a window for \"http://127.0.0.2:7003/flood/299\""_s),
+    QVERIFY2(WaitForLog(strRefused + u"a navigation to \"http://127.0.0.2:7003/flood/159\""_s),
         qPrintable(LogText()));
     const QString strLog = m_pWork->filePath(u"home/state/tarvel/tarvel.log"_s);
     QVERIFY(QFileInfo::exists(strLog + u".1"_s));
@@ -220,6 +229,22 @@ void tst_MachineSettings::policiesOfTheFile()
     QVERIFY2(QFileInfo(strLog + u".1"_s).size() <= 16 * 1024,
         qPrintable(QString::number(QFileInfo(strLog + u".1"_s).size())));
     QVERIFY(QFileInfo(strLog).size() + QFileInfo(strLog + u".1"_s).size() > 16 * 1024);
+
+    // A window that the page opens on the user's click (the engine opens none without one).
+    m_home.releaseRoute(u"/step/popup"_s);
+    QVERIFY2(ClickUntilLogged(
+                 tarvel, strWindow, 0.5, strRefused + u"a window for \"http://127.0.0.2:7003/popup\""_s),
+        qPrintable(LogText()));
+
+    // The user's clicks on the two links: tel is not among the schemes, so no question is even prepared;
+    // mailto is, and goes as far as looking for the desktop's program (this session has none).
+    m_home.releaseRoute(u"/step/clicks"_s);
+    QVERIFY(QTest::qWaitFor([&] { return m_home.requestCount(u"/__beacon/links"_s) == 1; }, kWaitMs));
+    QVERIFY2(ClickUntilLogged(tarvel, strWindow, 0.25, strRefused + u"another program for \"tel\""_s),
+        qPrintable(LogText()));
+    QVERIFY2(ClickUntilLogged(tarvel, strWindow, 0.75, u"No program of the desktop's opens \"mailto\""_s),
+        qPrintable(LogText()));
+    QVERIFY(!LogText().contains(u"another program for \"mailto\""_s));
 
     // The listed origin opens.
     m_home.releaseRoute(u"/step/listed"_s);
