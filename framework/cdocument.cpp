@@ -102,9 +102,13 @@ CDocument::ESaved CDocument::SaveToFile(const QString& strPathName, unsigned nOp
     try {
         CWaitCursor wait;
         OpenFile(file, strPathName, nOpenFlags);
-        if ((nOpenFlags & CFile::modeNoTruncate) && file.GetLength() != 0) {
-            file.Abort();
-            return ESaved::HoldsData;
+        if (nOpenFlags & CFile::modeNoTruncate) {
+            if (file.GetLength() != 0) {
+                file.Abort();
+                return ESaved::HoldsData;
+            }
+            // What a truncating open would have done to the empty file: it counts as written now.
+            file.SetLength(0);
         }
         SerializeOpenFile(file, CArchive::store);
     } catch (...) {

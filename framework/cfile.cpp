@@ -81,6 +81,17 @@ qint64 CFile::GetLength() const
     return status.st_size;
 }
 
+void CFile::SetLength(qint64 nLength)
+{
+    struct stat status;
+    if (::fstat(m_hFile, &status) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+    if (!S_ISREG(status.st_mode))
+        return;
+    if (::ftruncate(m_hFile, off_t(nLength)) != 0)
+        CFileException::ThrowOsError(errno, m_strFileName);
+}
+
 void CFile::Write(const char* pBuffer, qint64 nCount)
 {
     // Even nothing is written with one call: a file that can take no bytes at all (a full device) says so

@@ -36,6 +36,9 @@ public:
 
     // The size of the file that is open, whatever has taken its name since; throws CFileException.
     qint64 GetLength() const;
+    // Cuts or extends a regular file to nLength (which also marks it as written now); a device or a pipe has
+    // no length, and is left as it is.
+    void SetLength(qint64 nLength);
 
     bool IsOpen() const { return m_hFile >= 0; }
     // Whether the open made the file rather than finding it there.
