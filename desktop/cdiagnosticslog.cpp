@@ -108,7 +108,7 @@ CDiagnosticsLog CDiagnosticsLog::Read(CSystemSettings& settings)
 QString CDiagnosticsLog::FileName()
 {
     // Qt 6.4 has no standard location for the state folder; the freedesktop default is that of the base
-    // directory specification.
+    // directory rules (~/.local/state).
     QString strState = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(strState))
         strState = QDir::homePath() + QStringLiteral("/.local/state");
