@@ -326,7 +326,8 @@ exec chroot . /bin/sh -c '
     }
 
     // Then, on the same system: the administrator adds a key of their own; dpkg-reconfigure asks again (the
-    // answer typed at the question) and rewrites the server only; an upgrade keeps both without a question;
+    // answer typed at the question, on a terminal of its own: Debian 13's debconf takes no teletype question
+    // without one) and rewrites the server only; an upgrade keeps both without a question;
     // purge takes the folder and the answers away.
     const QString strNewer = NewerPackage();
     QVERIFY(!strNewer.isEmpty());
@@ -342,7 +343,7 @@ exec chroot . /bin/sh -c '
     set -e
     conf=/etc/tarvel/tarvel.conf
     printf "[Proxy]\nMode=none\n" >>$conf
-    printf "10.1.2.3\n" | DEBIAN_FRONTEND=teletype dpkg-reconfigure tarvel
+    printf "10.1.2.3\n" | script -qec "DEBIAN_FRONTEND=teletype dpkg-reconfigure tarvel" /dev/null
     grep -qx "HomeServer=10.1.2.3" $conf || { echo "reconfigured:"; cat $conf; exit 11; }
     grep -qx "Mode=none" $conf || { echo "reconfigured:"; cat $conf; exit 12; }
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q /root/tarvel-newer.deb </dev/null
