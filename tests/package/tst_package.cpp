@@ -327,7 +327,8 @@ exec chroot . /bin/sh -c '
 
     // Then, on the same system: the administrator adds a key of their own; dpkg-reconfigure asks again (the
     // answer typed at the question, on a terminal of its own: Debian 13's debconf takes no teletype question
-    // without one) and rewrites the server only; an upgrade keeps both without a question;
+    // without one) and rewrites the server only; a fleet's new preseeded answer is taken by a reconfigure
+    // without a question; an upgrade keeps both without a question;
     // purge takes the folder and the answers away.
     const QString strNewer = NewerPackage();
     QVERIFY(!strNewer.isEmpty());
@@ -346,9 +347,12 @@ exec chroot . /bin/sh -c '
     printf "10.1.2.3\n" | script -qec "DEBIAN_FRONTEND=teletype dpkg-reconfigure tarvel" /dev/null
     grep -qx "HomeServer=10.1.2.3" $conf || { echo "reconfigured:"; cat $conf; exit 11; }
     grep -qx "Mode=none" $conf || { echo "reconfigured:"; cat $conf; exit 12; }
+    echo "tarvel tarvel/home-server string 10.1.2.4" | debconf-set-selections
+    DEBIAN_FRONTEND=noninteractive dpkg-reconfigure tarvel </dev/null
+    grep -qx "HomeServer=10.1.2.4" $conf || { echo "preseeded and reconfigured:"; cat $conf; exit 18; }
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q /root/tarvel-newer.deb </dev/null
     [ "$(dpkg-query -W -f="\${Version}" tarvel)" = 1.0.0.2 ] || exit 13
-    grep -qx "HomeServer=10.1.2.3" $conf || {
+    grep -qx "HomeServer=10.1.2.4" $conf || {
         echo "upgraded:";
         cat $conf;
         exit 14; }
@@ -359,7 +363,7 @@ exec chroot . /bin/sh -c '
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tarvel </dev/null
     [ ! -e /etc/tarvel ] || {
         echo "left after purge:";
-        ls - la / etc / tarvel;
+        ls -la /etc/tarvel;
         exit 16; }
     if debconf-show tarvel | grep -q home-server; then echo "answers left after purge"; exit 17; fi'
 )sh");
