@@ -13,13 +13,15 @@ namespace {
 const QByteArray kPopupPage
     = "<!doctype html><html><head><title>Pop-up</title></head><body>pop-up</body></html>";
 
-// A button over the page's top left corner, where the test clicks, that opens the pop-up with these features.
+// A button over the page's top left corner, where the test clicks, that opens the pop-up with these features,
+// once: a click that comes again, because the first one did not reach the page, opens no second pop-up.
 QByteArray OpenerPage(const QString& strFeatures)
 {
     return "<!doctype html><html><head><title>Opener</title></head><body>"
            "<button id=b style='position:fixed;left:0;top:0;width:200px;height:100px'>b</button><script>"
-           "b.addEventListener('click', () => window.open('/w11/popup', '', '"
-        + strFeatures.toLatin1() + "'));</script></body></html>";
+           "b.addEventListener('click', () => { if (!window.popup) window.popup = window.open('/w11/popup', "
+           "'', '"
+        + strFeatures.toLatin1() + "'); });</script></body></html>";
 }
 
 } // namespace
@@ -76,12 +78,20 @@ bool tst_PopupWindow::OpenPopup(const QString& strFeatures)
     m_server.addRoute(QStringLiteral("/w11/opener"), OpenerPage(strFeatures));
     if (!m_pRun->Load(QStringLiteral("/w11/opener")))
         return false;
-    QTest::mouseClick(m_pRun->EngineFocusWidget(), Qt::LeftButton, {}, QPoint(100, 50));
-    return WaitUntil([&] {
+    const auto popupOpened = [&] {
         for (QWidget* pWidget : QApplication::topLevelWidgets())
             if (auto* pWindow = qobject_cast<CPopupBrowserWindow*>(pWidget))
                 m_pPopup = pWindow;
-        return m_pPopup && m_pPopup->GetSite()->url().path() == QStringLiteral("/w11/popup")
+        return !m_pPopup.isNull();
+    };
+    // The engine may drop a click that comes while it is still setting up the page just loaded (seen on a
+    // loaded machine with Qt WebEngine 6.4.2), so the test clicks again until the page has opened its window.
+    for (int nClick = 0; nClick < 10 && !popupOpened(); ++nClick) {
+        QTest::mouseClick(m_pRun->EngineFocusWidget(), Qt::LeftButton, {}, QPoint(100, 50));
+        (void)WaitUntil(popupOpened, 1000);
+    }
+    return WaitUntil([&] {
+        return popupOpened() && m_pPopup->GetSite()->url().path() == QStringLiteral("/w11/popup")
             && Evaluate(QStringLiteral("document.readyState")).toString() == QStringLiteral("complete");
     });
 }
