@@ -5,6 +5,7 @@
 // suggest.
 
 #include "cfixtureserver.h"
+#include "engine/cbrowserprofile.h"
 #include "engine/downloads/cdownloadmanager.h"
 #include "engine/downloads/cdownloadprogressdlg.h"
 #include "tarveltest.h"
@@ -17,6 +18,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QWebEnginePage>
 
 using namespace TarvelTest;
 using namespace Qt::StringLiterals;
@@ -90,8 +93,11 @@ private:
     QList<CDownloadProgressDlg*> ProgressWindows() const;
     // Waits for the next message box and records its text and caption; false when none comes.
     bool TakeMessageBox(QString* pText, QString* pCaption = nullptr);
-    // No modal window shows up for a while.
-    bool NothingModalFor(int nMs) const;
+    // No modal window shows up before a sentinel of the engine's (PageSentinel): a beacon that a page sends
+    // through the same engine after whatever it still had in hand for the download, which the test's event
+    // loop hears of after a report that the download's end posted. A modal window that comes meanwhile is
+    // closed, and counts.
+    bool NothingModalUntilSentinel();
     QString Downloads(const QString& strName = {}) const { return QDir(m_strDownloads).filePath(strName); }
     // The download folder becomes empty within the usual wait; what is in it, folders' contents included.
     bool DownloadsEmptied() const;
@@ -206,9 +212,23 @@ bool tst_Download::TakeMessageBox(QString* pText, QString* pCaption)
     return TarvelTest::WaitUntil([&] { return watcher.Seen(); }, 30000) && !pText->isEmpty();
 }
 
-bool tst_Download::NothingModalFor(int nMs) const
+bool tst_Download::NothingModalUntilSentinel()
 {
-    return !TarvelTest::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, nMs);
+    CModalWatcher watcher([](QWidget* pModal) { pModal->close(); });
+    // Once the main window has gone, a page of the test's own on the program's profile sends it.
+    std::unique_ptr<QWebEnginePage> pOwnPage;
+    QWebEnginePage* pPage = m_pRun->Page();
+    if (!pPage) {
+        pOwnPage = std::make_unique<QWebEnginePage>(CBrowserProfile::Get());
+        QSignalSpy loaded(pOwnPage.get(), &QWebEnginePage::loadFinished);
+        pOwnPage->setHtml(u"<p>sentinel</p>"_s,
+            QUrl(u"http://%1:%2/"_s.arg(m_server.address().toString()).arg(m_server.port())));
+        if (!TarvelTest::WaitUntil([&] { return !loaded.isEmpty(); }, kWaitMs))
+            return false;
+        pPage = pOwnPage.get();
+    }
+    const bool bSentinel = PageSentinel(pPage, m_server);
+    return bSentinel && !watcher.Seen() && !QApplication::activeModalWidget();
 }
 
 void tst_Download::slowLargeFileArrivesWhole()
@@ -252,7 +272,7 @@ void tst_Download::slowLargeFileArrivesWhole()
 
     QCOMPARE(FolderEntries(m_strDownloads), QStringList {u"big.bin"_s});
     QVERIFY(ReadFile(Downloads(u"big.bin"_s)) == body);
-    QVERIFY(NothingModalFor(500));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 void tst_Download::cancelLeavesNothing_data()
@@ -291,7 +311,7 @@ void tst_Download::cancelLeavesNothing()
     QVERIFY(TarvelTest::WaitUntil([&] { return !pDlg; }, kWaitMs));
     QVERIFY2(DownloadsEmptied(), qPrintable(DownloadsLeft()));
     // Nothing the engine still had in hand turns up later.
-    QVERIFY(NothingModalFor(1500));
+    QVERIFY(NothingModalUntilSentinel());
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
 }
 
@@ -304,7 +324,7 @@ void tst_Download::saveDialogCancelled()
     Click(u"pdf"_s);
     QVERIFY(TarvelTest::WaitUntil([&] { return pWatcher->Seen(); }, kWaitMs));
     QVERIFY(m_bDialogSeen);
-    QVERIFY(NothingModalFor(1000));
+    QVERIFY(NothingModalUntilSentinel());
     QVERIFY(ProgressWindows().isEmpty());
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
     // The page stays where it was.
@@ -323,7 +343,7 @@ void tst_Download::mainWindowClosesDuringSaveDialog()
     Click(u"slow"_s);
     QVERIFY(TarvelTest::WaitUntil([&] { return watcher.Seen(); }, kWaitMs));
     QVERIFY(TarvelTest::WaitUntil([&] { return !m_pRun->Frame(); }, kWaitMs));
-    QVERIFY(NothingModalFor(1500));
+    QVERIFY(NothingModalUntilSentinel());
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
 }
 
@@ -349,7 +369,7 @@ void tst_Download::serverClosesMidTransfer()
     // shows; nothing stays.
     QVERIFY2(DownloadsEmptied(), qPrintable(DownloadsLeft()));
     // One warning, not one per attempt; and nothing turns up later.
-    QVERIFY(NothingModalFor(2000));
+    QVERIFY(NothingModalUntilSentinel());
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
 }
 
@@ -387,7 +407,7 @@ void tst_Download::folderThatCannotTakeTheFile()
     QCOMPARE(strText, u"无法下载“data.csv”。\n"_s + cause);
     QVERIFY(ProgressWindows().isEmpty());
     QCOMPARE(FolderEntries(m_strDownloads), before);
-    QVERIFY(NothingModalFor(1000));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 void tst_Download::twoDownloadsAtOnce()
@@ -412,7 +432,7 @@ void tst_Download::twoDownloadsAtOnce()
     QCOMPARE(FolderEntries(m_strDownloads), (QStringList {u"first.bin"_s, u"second.bin"_s}));
     QVERIFY(ReadFile(Downloads(u"first.bin"_s)) == first);
     QVERIFY(ReadFile(Downloads(u"second.bin"_s)) == second);
-    QVERIFY(NothingModalFor(500));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 void tst_Download::suggestedNames_data()
@@ -469,7 +489,7 @@ void tst_Download::suggestedNames()
         [&] { return QFileInfo::exists(Downloads(expected)) && ProgressWindows().isEmpty(); }, kWaitMs));
     QCOMPARE(ReadFile(Downloads(expected)), content);
     QCOMPARE(FolderEntries(m_strDownloads), QStringList {expected});
-    QVERIFY(NothingModalFor(500));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 // The dialog asks before it lets the user pick a name that is taken; the old file stays whole until the new
@@ -556,7 +576,7 @@ void tst_Download::savePageFromTheEnginesMenu()
     QVERIFY(saved.startsWith("From: "));
     QVERIFY(saved.contains("a page worth keeping"));
     QCOMPARE(FolderEntries(m_strDownloads), QStringList {u"page.mhtml"_s});
-    QVERIFY(NothingModalFor(500));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 QTEST_MAIN(tst_Download)
