@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWidget>
 #include <QtTest>
 
 #include <functional>
