@@ -19,7 +19,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <algorithm>
 
 using namespace TarvelTest;
 using namespace Qt::StringLiterals;
@@ -93,10 +97,10 @@ private:
     QList<CDownloadProgressDlg*> ProgressWindows() const;
     // Waits for the next message box and records its text and caption; false when none comes.
     bool TakeMessageBox(QString* pText, QString* pCaption = nullptr);
-    // No modal window shows up before a sentinel of the engine's (PageSentinel): a beacon that a page sends
-    // through the same engine after whatever it still had in hand for the download, which the test's event
-    // loop hears of after a report that the download's end posted. A modal window that comes meanwhile is
-    // closed, and counts.
+    // No modal window shows up before the sentinel: the engine has said its last word on every download it
+    // started (each has ended, or is gone), and then a page's beacon (PageSentinel) has come through the
+    // same engine, which the test's event loop hears of after a report that a download's end posted. A
+    // modal window that comes meanwhile is closed, and counts.
     bool NothingModalUntilSentinel();
     QString Downloads(const QString& strName = {}) const { return QDir(m_strDownloads).filePath(strName); }
     // The download folder becomes empty within the usual wait; what is in it, folders' contents included.
@@ -105,6 +109,10 @@ private:
 
     CFixtureServer m_server;
     std::unique_ptr<CRunningApp> m_pRun;
+    // Every download that the engine started in the case, as it handed it to the program; heard of as long as
+    // the case's listener lives.
+    QList<std::pair<quint32, QPointer<QWebEngineDownloadRequest>>> m_downloads;
+    std::unique_ptr<QObject> m_pListener;
     QString m_strDownloads;
     QString m_strPrefilled;
     bool m_bDialogSeen = false;
@@ -140,19 +148,29 @@ void tst_Download::init()
     QVERIFY(QDir().mkpath(m_strDownloads));
     QCOMPARE(CDownloadManager::DefaultFolder(), m_strDownloads);
     m_strPrefilled.clear();
+    m_downloads.clear();
     m_bDialogSeen = false;
     m_pRun = std::make_unique<CRunningApp>();
 }
 
 void tst_Download::cleanup()
 {
+    m_pListener.reset();
     m_pRun.reset();
 }
 
 bool tst_Download::StartWith(const QByteArray& links)
 {
     m_server.addRoute(u"/w11"_s, LinkPage(links));
-    return m_pRun->StartShown();
+    if (!m_pRun->StartShown())
+        return false;
+    // After the program's own handler, which the profile got first.
+    m_pListener = std::make_unique<QObject>();
+    connect(CBrowserProfile::Get(), &QWebEngineProfile::downloadRequested, m_pListener.get(),
+        [this](QWebEngineDownloadRequest* pDownload) {
+            m_downloads.append({pDownload->id(), pDownload});
+        });
+    return true;
 }
 
 void tst_Download::Click(const QString& strId)
@@ -215,6 +233,22 @@ bool tst_Download::TakeMessageBox(QString* pText, QString* pCaption)
 bool tst_Download::NothingModalUntilSentinel()
 {
     CModalWatcher watcher([](QWidget* pModal) { pModal->close(); });
+    // A request that the engine asked again for under the same number (its own resumption) hears no more.
+    const auto ended = [&](qsizetype i) {
+        const auto& [nID, pDownload] = m_downloads.at(i);
+        return !pDownload || pDownload->isFinished()
+            || std::any_of(m_downloads.cbegin() + i + 1, m_downloads.cend(),
+                [nID = nID](const auto& later) { return later.first == nID; });
+    };
+    const bool bEnded = TarvelTest::WaitUntil(
+        [&] {
+            for (qsizetype i = 0; i < m_downloads.size(); ++i) {
+                if (!ended(i))
+                    return false;
+            }
+            return true;
+        },
+        kWaitMs);
     // Once the main window has gone, a page of the test's own on the program's profile sends it.
     std::unique_ptr<QWebEnginePage> pOwnPage;
     QWebEnginePage* pPage = m_pRun->Page();
@@ -228,7 +262,7 @@ bool tst_Download::NothingModalUntilSentinel()
         pPage = pOwnPage.get();
     }
     const bool bSentinel = PageSentinel(pPage, m_server);
-    return bSentinel && !watcher.Seen() && !QApplication::activeModalWidget();
+    return bEnded && bSentinel && !watcher.Seen() && !QApplication::activeModalWidget();
 }
 
 void tst_Download::slowLargeFileArrivesWhole()
