@@ -60,6 +60,8 @@ constexpr StringEntry kOwnStrings[] = {
     {IDS_SYSSET_PROXY_SERVER_UNUSED, u"只有代理方式为 fixed 时才能填写。"},
     {IDS_SYSSET_NOT_CATEGORY, u"“%1”不是本程序的日志类别（tarvel.*、tarvel.engine 等）。"},
     {IDS_SYSSET_NOT_IN_RANGE, u"“%1”不是 %2 到 %3 之间的整数。"},
+    {IDS_FILE_TYPE_EXTENSION, u"%1 文件"},
+    {IDS_FILE_TYPE_PLAIN, u"文件"},
 };
 
 static_assert(IsSortedByID(kOwnStrings));

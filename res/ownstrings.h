@@ -86,5 +86,10 @@ inline constexpr quint32 IDS_SYSSET_PROXY_SERVER_UNUSED = 20825;
 inline constexpr quint32 IDS_SYSSET_NOT_CATEGORY = 20826;
 inline constexpr quint32 IDS_SYSSET_NOT_IN_RANGE = 20827;
 
+// The file dialogs' type of a file whose type has no description in the program's language: the file's
+// extension in capitals (%1), or none.
+inline constexpr quint32 IDS_FILE_TYPE_EXTENSION = 20832;
+inline constexpr quint32 IDS_FILE_TYPE_PLAIN = 20833;
+
 // The whole table, sorted by number.
 std::span<const StringEntry> OwnStringTable();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,7 +105,7 @@ QString tst_SystemSettings::Write(const QByteArray& content)
 // Each row: the file, then what the program takes from it, written out as one line per policy.
 void tst_SystemSettings::goodFiles_data()
 {
-    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("content"); // null: no file at all
     QTest::addColumn<QStringList>("expected");
 
     const QString strDefaultServer = QStringLiteral("server " TARVEL_HOME_SERVER);
@@ -112,7 +113,9 @@ void tst_SystemSettings::goodFiles_data()
         QStringLiteral("schemes any"), QStringLiteral("legacy 1 1111111"), QStringLiteral("proxy desktop"),
         QStringLiteral("log none 1048576")};
 
-    QTest::addRow("empty") << QByteArray() << defaults;
+    // A machine without the file runs with the defaults, as the package installs none.
+    QTest::addRow("no file") << QByteArray() << defaults;
+    QTest::addRow("empty") << QByteArray("") << defaults;
     QTest::addRow("comments and empty sections")
         << QByteArray("; set up by the IT department\n\n[Server]\n[Navigation]\n") << defaults;
     QTest::addRow("home server only") << QByteArray("[Server]\nHomeServer=10.1.2.3\n")
@@ -174,8 +177,11 @@ void tst_SystemSettings::goodFiles()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, expected);
-    const QString strFile = Write(content);
+    const QString strFile = content.isNull()
+        ? m_dir.filePath(QStringLiteral("missing%1.conf").arg(++m_nFiles))
+        : Write(content);
     QVERIFY(!strFile.isEmpty());
+    QCOMPARE(QFileInfo::exists(strFile), !content.isNull());
     const CMachineSettings settings = CMachineSettings::Read(strFile);
     QCOMPARE(settings.Problem(), QString());
 
@@ -318,6 +324,13 @@ void tst_SystemSettings::badFiles_data()
     QTest::addRow("UTF-16") << QStringLiteral("file")
                             << QByteArray("\xFF\xFE[\0S\0e\0r\0v\0e\0r\0]\0\n\0", 20)
                             << AfxLoadString(IDS_SYSSET_NOT_UTF8);
+    // Another format in the file's place: lines that are neither a section, nor a key with its value, nor a
+    // comment.
+    QTest::addRow("JSON") << QStringLiteral("file") << QByteArray("{\n  \"HomeServer\": \"10.1.2.3\"\n}\n")
+                          << AfxLoadString(IDS_SYSSET_NOT_SETTINGS);
+    QTest::addRow("a key without its equals sign")
+        << QStringLiteral("file") << QByteArray("[Server]\nHomeServer 10.1.2.3\n")
+        << AfxLoadString(IDS_SYSSET_NOT_SETTINGS);
     QTest::addRow("too large for a settings file")
         << QStringLiteral("file") << valid + QByteArray(2 * 1024 * 1024, ';')
         << AfxLoadString(IDS_SYSSET_TOO_LARGE);

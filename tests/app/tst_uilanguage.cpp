@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -97,21 +96,15 @@ QStringList FileListTexts(QFileDialog* pDialog, const QString& strFolder)
     };
     if (!WaitUntil(read, kWaitMs))
         return {u"(the list did not fill: "_s + texts.join(u" | "_s) + u')'};
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.8's file list names a file's type by the MIME database's own description, which Qt reads from
-    // shared-mime-info's binary cache, where no translation is kept: not a text of the toolkit's catalogue.
-    for (const QFileInfo& info : QDir(strFolder).entryInfoList(QDir::Files))
-        texts.removeAll(QMimeDatabase().mimeTypeForFile(info).comment());
-#endif
     return texts;
 }
 
-// The words of Latin letters in the texts, but for what names a file, an address or an error code, and
-// "PDF", which Chinese texts use as it is.
+// The words of Latin letters in the texts, but for what names a file (a name, or an extension that names a
+// file's type: "TXT 文件"), an address or an error code, and "PDF", which Chinese texts use as it is.
 QStringList EnglishWords(const QStringList& texts)
 {
     static const QRegularExpression notWords(
-        uR"((https?://\S+)|(\b[A-Z0-9_]*_[A-Z0-9_]+\b)|(\S+\.(txt|csv)\b)|(\bPDF\b))"_s);
+        uR"((https?://\S+)|(\b[A-Z0-9_]*_[A-Z0-9_]+\b)|(\S+\.(txt|csv)\b)|(\b[A-Z0-9]+(?= 文件))|(\bPDF\b))"_s);
     static const QRegularExpression word(uR"([A-Za-z]{2,})"_s);
     QStringList words;
     for (const QString& strText : texts) {

@@ -108,11 +108,16 @@ void tst_MachineSettings::initTestCase()
     QVERIFY2(m_home.listen(QHostAddress(kHomeServer), 7001), qPrintable(m_home.errorString()));
     QVERIFY2(m_listed.listen(QHostAddress(kHomeServer), kListedPort), qPrintable(m_listed.errorString()));
     QVERIFY2(m_other.listen(QHostAddress(kHomeServer), kOtherPort), qPrintable(m_other.errorString()));
-    m_home.addRoute(u"/w11"_s, kStartPage);
+    QVERIFY(m_home.addRoutes({
+        {u"/w11"_s, kStartPage},
+        {.path = u"/redirect"_s,
+            .contentType = "text/html",
+            .status = 302,
+            .headers = {{"Location", "http://127.0.0.2:7003/redirected"}}},
+    }));
     for (const char* pszStep : {"link", "redirect", "flood", "popup", "clicks", "listed"})
         m_home.addHeldRoute(u"/step/"_s + QLatin1String(pszStep), "");
-    m_home.addRoute(u"/redirect"_s, "", "text/html", 302, {{"Location", "http://127.0.0.2:7003/redirected"}});
-    m_listed.addRoute(u"/listed"_s, "<!doctype html><title>listed</title>");
+    QVERIFY(m_listed.addRoutes({{u"/listed"_s, "<!doctype html><title>listed</title>"}}));
 }
 
 void tst_MachineSettings::init()

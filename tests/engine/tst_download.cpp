@@ -5,6 +5,7 @@
 // suggest.
 
 #include "cfixtureserver.h"
+#include "engine/cbrowserprofile.h"
 #include "engine/downloads/cdownloadmanager.h"
 #include "engine/downloads/cdownloadprogressdlg.h"
 #include "tarveltest.h"
@@ -17,6 +18,12 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <algorithm>
 
 using namespace TarvelTest;
 using namespace Qt::StringLiterals;
@@ -90,8 +97,11 @@ private:
     QList<CDownloadProgressDlg*> ProgressWindows() const;
     // Waits for the next message box and records its text and caption; false when none comes.
     bool TakeMessageBox(QString* pText, QString* pCaption = nullptr);
-    // No modal window shows up for a while.
-    bool NothingModalFor(int nMs) const;
+    // No modal window shows up before the sentinel: the engine has said its last word on every download it
+    // started (each has ended, or is gone), and then a page's beacon (PageSentinel) has come through the
+    // same engine, which the test's event loop hears of after a report that a download's end posted. A
+    // modal window that comes meanwhile is closed, and counts.
+    bool NothingModalUntilSentinel();
     QString Downloads(const QString& strName = {}) const { return QDir(m_strDownloads).filePath(strName); }
     // The download folder becomes empty within the usual wait; what is in it, folders' contents included.
     bool DownloadsEmptied() const;
@@ -99,6 +109,10 @@ private:
 
     CFixtureServer m_server;
     std::unique_ptr<CRunningApp> m_pRun;
+    // Every download that the engine started in the case, as it handed it to the program; heard of as long as
+    // the case's listener lives.
+    QList<std::pair<quint32, QPointer<QWebEngineDownloadRequest>>> m_downloads;
+    std::unique_ptr<QObject> m_pListener;
     QString m_strDownloads;
     QString m_strPrefilled;
     bool m_bDialogSeen = false;
@@ -134,19 +148,29 @@ void tst_Download::init()
     QVERIFY(QDir().mkpath(m_strDownloads));
     QCOMPARE(CDownloadManager::DefaultFolder(), m_strDownloads);
     m_strPrefilled.clear();
+    m_downloads.clear();
     m_bDialogSeen = false;
     m_pRun = std::make_unique<CRunningApp>();
 }
 
 void tst_Download::cleanup()
 {
+    m_pListener.reset();
     m_pRun.reset();
 }
 
 bool tst_Download::StartWith(const QByteArray& links)
 {
     m_server.addRoute(u"/w11"_s, LinkPage(links));
-    return m_pRun->StartShown();
+    if (!m_pRun->StartShown())
+        return false;
+    // After the program's own handler, which the profile got first.
+    m_pListener = std::make_unique<QObject>();
+    connect(CBrowserProfile::Get(), &QWebEngineProfile::downloadRequested, m_pListener.get(),
+        [this](QWebEngineDownloadRequest* pDownload) {
+            m_downloads.append({pDownload->id(), pDownload});
+        });
+    return true;
 }
 
 void tst_Download::Click(const QString& strId)
@@ -206,9 +230,39 @@ bool tst_Download::TakeMessageBox(QString* pText, QString* pCaption)
     return TarvelTest::WaitUntil([&] { return watcher.Seen(); }, 30000) && !pText->isEmpty();
 }
 
-bool tst_Download::NothingModalFor(int nMs) const
+bool tst_Download::NothingModalUntilSentinel()
 {
-    return !TarvelTest::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, nMs);
+    CModalWatcher watcher([](QWidget* pModal) { pModal->close(); });
+    // A request that the engine asked again for under the same number (its own resumption) hears no more.
+    const auto ended = [&](qsizetype i) {
+        const auto& [nID, pDownload] = m_downloads.at(i);
+        return !pDownload || pDownload->isFinished()
+            || std::any_of(m_downloads.cbegin() + i + 1, m_downloads.cend(),
+                [nID = nID](const auto& later) { return later.first == nID; });
+    };
+    const bool bEnded = TarvelTest::WaitUntil(
+        [&] {
+            for (qsizetype i = 0; i < m_downloads.size(); ++i) {
+                if (!ended(i))
+                    return false;
+            }
+            return true;
+        },
+        kWaitMs);
+    // Once the main window has gone, a page of the test's own on the program's profile sends it.
+    std::unique_ptr<QWebEnginePage> pOwnPage;
+    QWebEnginePage* pPage = m_pRun->Page();
+    if (!pPage) {
+        pOwnPage = std::make_unique<QWebEnginePage>(CBrowserProfile::Get());
+        QSignalSpy loaded(pOwnPage.get(), &QWebEnginePage::loadFinished);
+        pOwnPage->setHtml(u"<p>sentinel</p>"_s,
+            QUrl(u"http://%1:%2/"_s.arg(m_server.address().toString()).arg(m_server.port())));
+        if (!TarvelTest::WaitUntil([&] { return !loaded.isEmpty(); }, kWaitMs))
+            return false;
+        pPage = pOwnPage.get();
+    }
+    const bool bSentinel = PageSentinel(pPage, m_server);
+    return bEnded && bSentinel && !watcher.Seen() && !QApplication::activeModalWidget();
 }
 
 void tst_Download::slowLargeFileArrivesWhole()
@@ -252,7 +306,7 @@ void tst_Download::slowLargeFileArrivesWhole()
 
     QCOMPARE(FolderEntries(m_strDownloads), QStringList {u"big.bin"_s});
     QVERIFY(ReadFile(Downloads(u"big.bin"_s)) == body);
-    QVERIFY(NothingModalFor(500));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 void tst_Download::cancelLeavesNothing_data()
@@ -291,7 +345,7 @@ void tst_Download::cancelLeavesNothing()
     QVERIFY(TarvelTest::WaitUntil([&] { return !pDlg; }, kWaitMs));
     QVERIFY2(DownloadsEmptied(), qPrintable(DownloadsLeft()));
     // Nothing the engine still had in hand turns up later.
-    QVERIFY(NothingModalFor(1500));
+    QVERIFY(NothingModalUntilSentinel());
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
 }
 
@@ -304,7 +358,7 @@ void tst_Download::saveDialogCancelled()
     Click(u"pdf"_s);
     QVERIFY(TarvelTest::WaitUntil([&] { return pWatcher->Seen(); }, kWaitMs));
     QVERIFY(m_bDialogSeen);
-    QVERIFY(NothingModalFor(1000));
+    QVERIFY(NothingModalUntilSentinel());
     QVERIFY(ProgressWindows().isEmpty());
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
     // The page stays where it was.
@@ -323,7 +377,7 @@ void tst_Download::mainWindowClosesDuringSaveDialog()
     Click(u"slow"_s);
     QVERIFY(TarvelTest::WaitUntil([&] { return watcher.Seen(); }, kWaitMs));
     QVERIFY(TarvelTest::WaitUntil([&] { return !m_pRun->Frame(); }, kWaitMs));
-    QVERIFY(NothingModalFor(1500));
+    QVERIFY(NothingModalUntilSentinel());
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
 }
 
@@ -349,7 +403,7 @@ void tst_Download::serverClosesMidTransfer()
     // shows; nothing stays.
     QVERIFY2(DownloadsEmptied(), qPrintable(DownloadsLeft()));
     // One warning, not one per attempt; and nothing turns up later.
-    QVERIFY(NothingModalFor(2000));
+    QVERIFY(NothingModalUntilSentinel());
     QCOMPARE(FolderEntries(m_strDownloads), QStringList());
 }
 
@@ -387,7 +441,7 @@ void tst_Download::folderThatCannotTakeTheFile()
     QCOMPARE(strText, u"无法下载“data.csv”。\n"_s + cause);
     QVERIFY(ProgressWindows().isEmpty());
     QCOMPARE(FolderEntries(m_strDownloads), before);
-    QVERIFY(NothingModalFor(1000));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 void tst_Download::twoDownloadsAtOnce()
@@ -412,7 +466,7 @@ void tst_Download::twoDownloadsAtOnce()
     QCOMPARE(FolderEntries(m_strDownloads), (QStringList {u"first.bin"_s, u"second.bin"_s}));
     QVERIFY(ReadFile(Downloads(u"first.bin"_s)) == first);
     QVERIFY(ReadFile(Downloads(u"second.bin"_s)) == second);
-    QVERIFY(NothingModalFor(500));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 void tst_Download::suggestedNames_data()
@@ -469,7 +523,7 @@ void tst_Download::suggestedNames()
         [&] { return QFileInfo::exists(Downloads(expected)) && ProgressWindows().isEmpty(); }, kWaitMs));
     QCOMPARE(ReadFile(Downloads(expected)), content);
     QCOMPARE(FolderEntries(m_strDownloads), QStringList {expected});
-    QVERIFY(NothingModalFor(500));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 // The dialog asks before it lets the user pick a name that is taken; the old file stays whole until the new
@@ -556,7 +610,7 @@ void tst_Download::savePageFromTheEnginesMenu()
     QVERIFY(saved.startsWith("From: "));
     QVERIFY(saved.contains("a page worth keeping"));
     QCOMPARE(FolderEntries(m_strDownloads), QStringList {u"page.mhtml"_s});
-    QVERIFY(NothingModalFor(500));
+    QVERIFY(NothingModalUntilSentinel());
 }
 
 QTEST_MAIN(tst_Download)

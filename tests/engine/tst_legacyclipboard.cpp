@@ -44,15 +44,17 @@ private:
 
 void tst_LegacyClipboard::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
     QVERIFY(m_otherOrigin.listen(HomeServer(), 0));
-    m_server.addRoute(QStringLiteral("/w11"), "<!doctype html><title>start</title>");
     const QByteArray other = "http://" + m_otherOrigin.address().toString().toLatin1() + ':'
         + QByteArray::number(m_otherOrigin.port());
     const QByteArray page = ReadFixture(QStringLiteral("clipboard.html")).replace("@FOREIGN@", other);
     QVERIFY(!page.isEmpty());
-    m_server.addRoute(QStringLiteral("/legacy/clipboard.html"), page);
-    m_otherOrigin.addRoute(QStringLiteral("/ask.html"), ReadFixture(QStringLiteral("ask.html")));
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), "<!doctype html><title>start</title>"},
+        {QStringLiteral("/legacy/clipboard.html"), page},
+    }));
+    QVERIFY(m_otherOrigin.addRoutes({{.path = QStringLiteral("/ask.html"),
+        .file = QStringLiteral(TARVEL_TEST_DATA "/legacy/ask.html")}}));
     QGuiApplication::clipboard()->setText(kBefore);
     m_pRun = std::make_unique<CRunningApp>();
     // Shown without a press of any key or button: the first page loads before the user has ever acted.

@@ -143,21 +143,24 @@ private:
 
 void tst_LegacyPages::initTestCase()
 {
-    QVERIFY2(m_server.listen(HomeServer(), 7001), qPrintable(m_server.errorString()));
     QVERIFY(m_otherOrigin.listen(HomeServer(), 0));
     m_server.setDocumentRoot(QStringLiteral(TARVEL_TEST_DATA));
-    m_server.addRoute(QStringLiteral("/w11"), "<!doctype html><title>start</title>");
-    m_server.addRoute(QStringLiteral("/legacy/probe.html"), kProbe);
-    m_server.addRoute(QStringLiteral("/legacy/frames.html"),
-        QByteArray(kFrames).replace("@FOREIGN@",
-            m_otherOrigin.address().toString().toLatin1().prepend("http://") + ':'
-                + QByteArray::number(m_otherOrigin.port())));
-    m_server.addRoute(QStringLiteral("/legacy/report.html"), kReport);
-    m_server.addRoute(QStringLiteral("/legacy/inventory.html"), kInventory);
-    m_server.addRoute(QStringLiteral("/legacy/keys.html"), kKeys);
+    QVERIFY(m_server.serveAtHome({
+        {QStringLiteral("/w11"), "<!doctype html><title>start</title>"},
+        {QStringLiteral("/legacy/probe.html"), kProbe},
+        {QStringLiteral("/legacy/frames.html"),
+            QByteArray(kFrames).replace("@FOREIGN@",
+                m_otherOrigin.address().toString().toLatin1().prepend("http://") + ':'
+                    + QByteArray::number(m_otherOrigin.port()))},
+        {QStringLiteral("/legacy/report.html"), kReport},
+        {QStringLiteral("/legacy/inventory.html"), kInventory},
+        {QStringLiteral("/legacy/keys.html"), kKeys},
+    }));
     ServeLibraries();
-    m_otherOrigin.addRoute(QStringLiteral("/report.html"), kReport);
-    m_otherOrigin.addRoute(QStringLiteral("/probe.html"), kProbe);
+    QVERIFY(m_otherOrigin.addRoutes({
+        {QStringLiteral("/report.html"), kReport},
+        {QStringLiteral("/probe.html"), kProbe},
+    }));
     QLoggingCategory::setFilterRules(QStringLiteral("tarvel.compat=true"));
     g_previousHandler = qInstallMessageHandler(CollectCompatMessages);
     m_pRun = std::make_unique<CRunningApp>();

@@ -58,9 +58,15 @@ private Q_SLOTS:
     void oversizedRecentFileEntries();
 
 private:
-    void PressOnce(CShellSession& shell, const QString& strWindow, const QString& strKey);
-    // Presses Escape in each window captioned strCaption until none is left; false when one stays.
-    bool DismissAll(CShellSession& shell, const QString& strCaption);
+    static void PressOnce(CShellSession& shell, const QString& strWindow, const QString& strKey);
+    // Presses Escape in each window captioned strCaption that comes up until, with none of them up, the
+    // sentinel holds: something that comes after every such window that was still on its way. false when
+    // the sentinel does not come, or a dialog stays, or more than a few come one after another.
+    bool DismissUntil(CShellSession& shell, const QString& strCaption, const std::function<bool()>& sentinel);
+    // A sentinel for DismissUntil: New by its key, pressed again until the start page has loaded. The page
+    // that asked goes with that load, and the engine holds it while a download question of the page's is
+    // open.
+    static std::function<bool()> NewLoadsStartPage(CShellSession& shell);
     // Waits until done() holds; meanwhile the most windows captioned strCaption seen at once.
     int MostWindowsUntil(CShellSession& shell, const QString& strCaption, const std::function<bool()>& done);
     // Cancels the dialog that is up; then, while the page tries strAttemptPath eight times more, no such
@@ -99,17 +105,35 @@ void tst_HostileInput::PressOnce(CShellSession& shell, const QString& strWindow,
     shell.Process().RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), strKey});
 }
 
-bool tst_HostileInput::DismissAll(CShellSession& shell, const QString& strCaption)
+bool tst_HostileInput::DismissUntil(
+    CShellSession& shell, const QString& strCaption, const std::function<bool()>& sentinel)
 {
-    for (int i = 0; i < 20; ++i) {
-        // A dialog that another one follows comes at once; two seconds without one is the end.
-        const QString strWindow = shell.Process().WaitForWindow(strCaption, 2000);
-        if (strWindow.isEmpty())
+    constexpr int kMostDialogs = 20;
+    int nDismissed = 0;
+    const bool bDone = QTest::qWaitFor(
+        [&] {
+            const QString strWindow = shell.Process().WaitForWindow(strCaption, 0);
+            if (strWindow.isEmpty())
+                return sentinel() && shell.Process().WaitForWindow(strCaption, 0).isEmpty();
+            if (++nDismissed > kMostDialogs)
+                return true;
+            PressOnce(shell, strWindow, QStringLiteral("Escape"));
+            (void)QTest::qWaitFor([&] { return shell.Process().Caption(strWindow) != strCaption; }, 10000);
+            return false;
+        },
+        60000);
+    return bDone && nDismissed <= kMostDialogs;
+}
+
+std::function<bool()> tst_HostileInput::NewLoadsStartPage(CShellSession& shell)
+{
+    const int nLoads = shell.StartPageLoads();
+    return [&shell, nLoads] {
+        if (shell.StartPageLoads() > nLoads)
             return true;
-        PressOnce(shell, strWindow, QStringLiteral("Escape"));
-        (void)QTest::qWaitFor([&] { return shell.Process().Caption(strWindow) != strCaption; }, 10000);
-    }
-    return false;
+        PressOnce(shell, shell.Window(), QStringLiteral("ctrl+n"));
+        return QTest::qWaitFor([&] { return shell.StartPageLoads() > nLoads; }, 1000);
+    };
 }
 
 int tst_HostileInput::MostWindowsUntil(
@@ -128,7 +152,8 @@ int tst_HostileInput::MostWindowsUntil(
 void tst_HostileInput::QuietUntilTheUserActs(
     CShellSession& shell, const QString& strCaption, const QString& strAttemptPath)
 {
-    QVERIFY(DismissAll(shell, strCaption));
+    // The attempts that follow are the sentinel: none of them brings the dialog back.
+    QVERIFY(DismissUntil(shell, strCaption, [] { return true; }));
     const int nAttempts = m_server.requestCount(strAttemptPath);
     QCOMPARE(MostWindowsUntil(
                  shell, strCaption, [&] { return m_server.requestCount(strAttemptPath) >= nAttempts + 8; }),
@@ -250,10 +275,9 @@ for (let i = 0; i < 10; ++i) {
         PressOnce(shell, shell.Window(), QStringLiteral("ctrl+n"));
     else
         QCOMPARE(shell.Process().SendCommand(ID_FILE_NEW), QDBusMessage::ReplyMessage);
-    QVERIFY(DismissAll(shell, kSaveCaption));
-    QVERIFY(QTest::qWaitFor([&] { return shell.StartPageLoads() > nLoads; }, 30000));
-    QVERIFY(DismissAll(shell, kSaveCaption));
-    QVERIFY(shell.NewUntilStartPage());
+    QVERIFY(DismissUntil(shell, kSaveCaption, [&] { return shell.StartPageLoads() > nLoads; }));
+    // The frames went with that load; a question that they still had coming would hold New's next load.
+    QVERIFY(DismissUntil(shell, kSaveCaption, NewLoadsStartPage(shell)));
     EndsCleanly(shell);
 }
 
@@ -303,9 +327,9 @@ void tst_HostileInput::automaticDownloads()
     m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
     const int nLoads = shell.StartPageLoads();
     PressOnce(shell, shell.Window(), QStringLiteral("ctrl+n"));
-    QVERIFY(DismissAll(shell, kSaveCaption));
-    QVERIFY(QTest::qWaitFor([&] { return shell.StartPageLoads() > nLoads; }, 30000));
-    QVERIFY(DismissAll(shell, kSaveCaption));
+    QVERIFY(DismissUntil(shell, kSaveCaption, [&] { return shell.StartPageLoads() > nLoads; }));
+    // The page went with that load; a question that it still had coming would hold New's next load.
+    QVERIFY(DismissUntil(shell, kSaveCaption, NewLoadsStartPage(shell)));
     EndsCleanly(shell);
 }
 
@@ -322,8 +346,7 @@ void tst_HostileInput::printAgainAfterCancel()
     if (QTest::currentTestFailed())
         return;
     m_server.addRoute(QStringLiteral("/w11"), CShellSession::StartPage());
-    QVERIFY(DismissAll(shell, kPrintCaption));
-    QVERIFY(shell.NewUntilStartPage());
+    QVERIFY(DismissUntil(shell, kPrintCaption, NewLoadsStartPage(shell)));
     EndsCleanly(shell);
 }
 

@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWidget>
 #include <QtTest>
 
 #include <functional>
@@ -30,9 +31,6 @@ namespace TarvelTest {
 
 // How long a sentinel of a page (PageSentinel) may take, past its delay, before it counts as lost.
 constexpr int kLostSentinelMs = 3000;
-
-// How long the X server's answers to focus requests may still be on their way.
-constexpr int kFocusSettleMs = 200;
 
 inline QHostAddress HomeServer()
 {
@@ -114,6 +112,19 @@ inline bool CountComesToRest(
     return false;
 }
 
+// A sentinel for the X server's answers to what this process asked of it so far: a window of the test's own,
+// mapped now, whose expose event the server sends after the events that the earlier requests caused (focus
+// events among them), and which the toolkit handles in the order they came. The window is one that no
+// window manager places and that never takes the focus (a tool tip's kind), so it changes nothing else.
+inline bool XEventsHandled()
+{
+    QWidget sentinel(nullptr, Qt::ToolTip);
+    sentinel.setAttribute(Qt::WA_ShowWithoutActivating);
+    sentinel.setGeometry(0, 0, 1, 1);
+    sentinel.show();
+    return QTest::qWaitForWindowExposed(&sentinel, kWaitMs);
+}
+
 // The real application, started as the program starts it, in this process, with these arguments after the
 // program's name.
 class CRunningApp
@@ -139,8 +150,7 @@ public:
         // The window was asked for the focus twice, by its first show and here. Without a window manager
         // the X server answers each request with its own focus event; the late one would take the
         // activation back from a dialog that the test opens next.
-        QTest::qWait(kFocusSettleMs);
-        return Frame()->isActiveWindow();
+        return XEventsHandled() && Frame()->isActiveWindow();
     }
     // Loads a path of the home server in the page and waits until it has finished.
     bool Load(const QString& strPath)
