@@ -22,6 +22,7 @@ CMachineSettings CMachineSettings::Read(const QString& strFileName)
     settings.m_legacyPages = CLegacyPageSwitches::Read(file);
     settings.m_proxy = CProxySetting::Read(file);
     settings.m_diagnostics = CDiagnosticsLog::Read(file);
+    settings.m_memoryLimit = CShellMemoryLimit::Read(file);
     settings.m_strProblem = file.Problem();
     return settings;
 }
@@ -34,5 +35,6 @@ void CMachineSettings::Install() const
     CNavigationPolicy::SetCurrent(navigation);
     CSchemePolicy::SetCurrent(m_schemes);
     CLegacyPageSwitches::SetCurrent(m_legacyPages);
+    CShellMemoryLimit::SetCurrent(m_memoryLimit);
     m_diagnostics.Install(CEngineStartup::QuietLoggingRules());
 }

@@ -5,13 +5,15 @@
 #include "engine/clegacypageswitches.h"
 #include "engine/cnavigationpolicy.h"
 #include "engine/cschemepolicy.h"
+#include "engine/cshellmemorylimit.h"
 
 #include <QString>
 
 // What the administrator sets for every user of the machine in one file, /etc/tarvel/tarvel.conf (see
 // docs/system-settings.md): the home server, the addresses the windows may show, the other programs a page
-// may offer to start, the proxy, the legacy-page switches and the diagnostics. Read once at start, before
-// anything uses them; each layer reads its own keys. A file that is absent leaves every default.
+// may offer to start, the proxy, the legacy-page switches, the diagnostics and the program's memory limit.
+// Read once at start, before anything uses them; each layer reads its own keys. A file that is absent leaves
+// every default.
 class CMachineSettings
 {
 public:
@@ -30,6 +32,7 @@ public:
     const CLegacyPageSwitches& LegacyPages() const { return m_legacyPages; }
     const CProxySetting& Proxy() const { return m_proxy; }
     const CDiagnosticsLog& Diagnostics() const { return m_diagnostics; }
+    const CShellMemoryLimit& MemoryLimit() const { return m_memoryLimit; }
 
     // Makes the settings the run's: the home server, and the policies that the engine asks for; the home
     // server's origin is always among the allowed ones. The proxy is the caller's to hand on.
@@ -43,4 +46,5 @@ private:
     CLegacyPageSwitches m_legacyPages;
     CProxySetting m_proxy;
     CDiagnosticsLog m_diagnostics;
+    CShellMemoryLimit m_memoryLimit;
 };

@@ -5,6 +5,7 @@
 #include "engine/cnavigationpolicy.h"
 #include "engine/cpopupbrowserwindow.h"
 #include "engine/cscripterrorevent.h"
+#include "engine/cshellmemoryguard.h"
 #include "engine/enginelogging.h"
 #include "engine/iolecommandtarget.h"
 #include "engine/legacy/clegacyclipboardreader.h"
@@ -24,6 +25,7 @@ COleControlSite::COleControlSite(QWebEngineProfile* pProfile, QObject* pParent)
     : QWebEnginePage(pProfile, pParent)
     , m_scriptStopper(this)
 {
+    CShellMemoryGuard::Watch(this);
     scripts().insert(m_scriptErrorMonitor.Script());
     // A file dropped where the page does not take it would otherwise be loaded as the page (or in a window of
     // its own): the shell shows its one web application only.

@@ -11,6 +11,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWindow>
 
+#include <utility>
+
 CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner)
     : QWebEngineView(pOwner)
     , m_pSite(pSite)
@@ -25,12 +27,29 @@ CPopupBrowserWindow::CPopupBrowserWindow(COleControlSite* pSite, QWidget* pOwner
     if (pOwner)
         resize(pOwner->size() * 3 / 4);
     setWindowTitle(Caption(QString()));
-    connect(m_pSite, &QWebEnginePage::titleChanged, this,
-        [this](const QString& strTitle) { setWindowTitle(Caption(strTitle)); });
+    // A page can change its title tens of thousands of times a second; each caption is a property change on
+    // the X server and a repaint of the frame. The first change shows at once, later ones at most every
+    // kCaptionIntervalMs, the last one always.
+    m_captionTimer.setSingleShot(true);
+    m_captionTimer.setInterval(kCaptionIntervalMs);
+    connect(&m_captionTimer, &QTimer::timeout, this, &CPopupBrowserWindow::ShowPendingCaption);
+    connect(m_pSite, &QWebEnginePage::titleChanged, this, [this](const QString& strTitle) {
+        m_strPendingTitle = strTitle;
+        if (!m_captionTimer.isActive())
+            ShowPendingCaption();
+    });
     // window.close() from the page closes the window.
     connect(m_pSite, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
     connect(m_pSite, &QWebEnginePage::geometryChangeRequested, this,
         &CPopupBrowserWindow::OnGeometryChangeRequested);
+}
+
+void CPopupBrowserWindow::ShowPendingCaption()
+{
+    if (!m_strPendingTitle)
+        return;
+    setWindowTitle(Caption(*std::exchange(m_strPendingTitle, std::nullopt)));
+    m_captionTimer.start();
 }
 
 void CPopupBrowserWindow::ShowOnceLoading()

@@ -2,7 +2,10 @@
 
 #include "engine/cpageeditcommands.h"
 
+#include <QTimer>
 #include <QWebEngineView>
+
+#include <optional>
 
 class CAcceleratorKeyFilter;
 class CAcceleratorTable;
@@ -25,6 +28,7 @@ public:
     COleControlSite* GetSite() const { return m_pSite; }
 
     static QString Caption(const QString& strPageTitle);
+    static constexpr int kCaptionIntervalMs = 250;
     // Shows the window once its page starts loading an address other than about:blank.
     void ShowOnceLoading();
 
@@ -32,6 +36,8 @@ private:
     // The table of the main window or of the pop-up that the new window comes from.
     static const CAcceleratorTable& AcceleratorsOf(QWidget* pOwner);
 
+    // The page's last title as the caption, unless it is shown already; then a pause before the next.
+    void ShowPendingCaption();
     void OnGeometryChangeRequested(const QRect& geometry);
     // Puts the window where the page last asked, its whole frame (caption and close box too) on the screen.
     void KeepOnScreen();
@@ -51,6 +57,9 @@ private:
     // size of the page itself (window.open's features).
     bool m_bRequestHasFrame = false;
     QMetaObject::Connection m_showOnLoad;
+    // The title that the caption does not show yet; none when it shows the last one.
+    std::optional<QString> m_strPendingTitle;
+    QTimer m_captionTimer;
     // Placed again once the window manager's frame is known.
     bool m_bFrameSeen = false;
 };

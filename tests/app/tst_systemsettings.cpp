@@ -111,20 +111,21 @@ void tst_SystemSettings::goodFiles_data()
     const QString strDefaultServer = QStringLiteral("server " TARVEL_HOME_SERVER);
     const QStringList defaults = {strDefaultServer, QStringLiteral("origins any"),
         QStringLiteral("schemes any"), QStringLiteral("legacy 1 1111111"), QStringLiteral("proxy desktop"),
-        QStringLiteral("log none 1048576")};
+        QStringLiteral("log none 1048576"), QStringLiteral("memory 1024")};
 
     // A machine without the file runs with the defaults, as the package installs none.
     QTest::addRow("no file") << QByteArray() << defaults;
     QTest::addRow("empty") << QByteArray("") << defaults;
     QTest::addRow("comments and empty sections")
         << QByteArray("; set up by the IT department\n\n[Server]\n[Navigation]\n") << defaults;
-    QTest::addRow("home server only") << QByteArray("[Server]\nHomeServer=10.1.2.3\n")
-                                      << QStringList {QStringLiteral("server 10.1.2.3"), defaults.at(1),
-                                             defaults.at(2), defaults.at(3), defaults.at(4), defaults.at(5)};
+    QTest::addRow("home server only")
+        << QByteArray("[Server]\nHomeServer=10.1.2.3\n")
+        << QStringList {QStringLiteral("server 10.1.2.3"), defaults.at(1), defaults.at(2), defaults.at(3),
+               defaults.at(4), defaults.at(5), defaults.at(6)};
     QTest::addRow("spaces and Windows line ends")
         << QByteArray("[Server]\r\nHomeServer = 255.0.0.9 \r\n")
         << QStringList {QStringLiteral("server 255.0.0.9"), defaults.at(1), defaults.at(2), defaults.at(3),
-               defaults.at(4), defaults.at(5)};
+               defaults.at(4), defaults.at(5), defaults.at(6)};
     QTest::addRow("every key")
         << QByteArray(R"([Server]
 HomeServer=10.1.2.3
@@ -146,31 +147,33 @@ Server=proxy.example:3128
 [Diagnostics]
 Categories=tarvel.engine, tarvel.desktop
 MaxLogSizeKiB=16
+[Memory]
+ShellLimitMiB=2048
 )")
         << QStringList {QStringLiteral("server 10.1.2.3"),
                QStringLiteral("origins http://10.1.2.3:7001 http://10.1.2.4:80 https://reports.example:8443"),
                QStringLiteral("schemes mailto tel"), QStringLiteral("legacy 1 1010100"),
                QStringLiteral("proxy fixed proxy.example 3128"),
-               QStringLiteral("log tarvel.engine,tarvel.desktop 16384")};
+               QStringLiteral("log tarvel.engine,tarvel.desktop 16384"), QStringLiteral("memory 2048")};
     QTest::addRow("only the home application, no other program, everything off")
         << QByteArray("[Navigation]\nAllowedOrigins=\n[ExternalPrograms]\nAllowedSchemes=\n"
                       "[LegacyPages]\nEnabled=false\n[Proxy]\nMode=none\n[Diagnostics]\nCategories=tarvel.*\n"
-                      "MaxLogSizeKiB=102400\n")
+                      "MaxLogSizeKiB=102400\n[Memory]\nShellLimitMiB=256\n")
         << QStringList {strDefaultServer, QStringLiteral("origins http://" TARVEL_HOME_SERVER ":7001"),
                QStringLiteral("schemes"), QStringLiteral("legacy 0 0000000"), QStringLiteral("proxy none"),
-               QStringLiteral("log tarvel.* 104857600")};
+               QStringLiteral("log tarvel.* 104857600"), QStringLiteral("memory 256")};
     QTest::addRow("environment's proxy, IPv6 fixed one not needed")
         << QByteArray("[Proxy]\nMode=Environment\n")
         << QStringList {defaults.at(0), defaults.at(1), defaults.at(2), defaults.at(3),
-               QStringLiteral("proxy environment"), defaults.at(5)};
+               QStringLiteral("proxy environment"), defaults.at(5), defaults.at(6)};
     QTest::addRow("fixed proxy at an IPv6 address")
         << QByteArray("[Proxy]\nMode=fixed\nServer=[fd00::1]:8080\n")
         << QStringList {defaults.at(0), defaults.at(1), defaults.at(2), defaults.at(3),
-               QStringLiteral("proxy fixed fd00::1 8080"), defaults.at(5)};
+               QStringLiteral("proxy fixed fd00::1 8080"), defaults.at(5), defaults.at(6)};
     QTest::addRow("UTF-8 comment in Chinese")
         << QByteArray("; 禾澜的系统设置\n[Server]\nHomeServer=10.0.0.1\n")
         << QStringList {QStringLiteral("server 10.0.0.1"), defaults.at(1), defaults.at(2), defaults.at(3),
-               defaults.at(4), defaults.at(5)};
+               defaults.at(4), defaults.at(5), defaults.at(6)};
 }
 
 void tst_SystemSettings::goodFiles()
@@ -215,7 +218,8 @@ void tst_SystemSettings::goodFiles()
         QStringLiteral("log %1 %2")
             .arg(
                 log.Categories().isEmpty() ? QStringLiteral("none") : log.Categories().join(QLatin1Char(',')))
-            .arg(log.MaxSize())};
+            .arg(log.MaxSize()),
+        QStringLiteral("memory %1").arg(settings.MemoryLimit().MiB())};
     QCOMPARE(actual, expected);
 }
 
@@ -282,6 +286,11 @@ void tst_SystemSettings::badValues_data()
             QByteArray("[Diagnostics]\nMaxLogSizeKiB=") + pszSize + '\n', "Diagnostics", "MaxLogSizeKiB",
             AfxLoadString(IDS_SYSSET_NOT_IN_RANGE)
                 .arg(QLatin1String(pszSize), QStringLiteral("16"), QStringLiteral("102400")));
+    for (const char* pszLimit : {"255", "1048577", "1G", ""})
+        row(qPrintable(QStringLiteral("memory limit \"%1\"").arg(QLatin1String(pszLimit))),
+            QByteArray("[Memory]\nShellLimitMiB=") + pszLimit + '\n', "Memory", "ShellLimitMiB",
+            AfxLoadString(IDS_SYSSET_NOT_IN_RANGE)
+                .arg(QLatin1String(pszLimit), QStringLiteral("256"), QStringLiteral("1048576")));
     row("the first of two problems is named", "[Server]\nHomeServer=x\n[Proxy]\nMode=auto\n", "Server",
         "HomeServer", ipv4("x"));
 }

@@ -67,6 +67,17 @@ void TypeAddress(CDialog* pDlg, const QString& strText)
     QCOMPARE(AddressEdit(pDlg)->text(), strText);
 }
 
+// The warnings that reach the console, while a test collects them.
+QStringList g_consoleWarnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& strMessage)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_consoleWarnings << strMessage;
+    g_previousHandler(type, context, strMessage);
+}
+
 QString RequestLine(const CFixtureServer::Request& request)
 {
     return request.query.isEmpty() ? request.path : request.path + QLatin1Char('?') + request.query;
@@ -400,6 +411,8 @@ void tst_AddressDlg::typedText_data()
     QTest::addRow("empty") << QString() << strNone << strStart << true;
     QTest::addRow("spaces only") << QStringLiteral("   ") << strNone << strStart << true;
     QTest::addRow("not an address") << QStringLiteral("not an address") << strNone << strStart << true;
+    // The program's own resources are no page.
+    QTest::addRow("the program's resources") << QStringLiteral("qrc:/") << strNone << strStart << true;
     // The engine runs a script address in the page that is shown, as a bookmarklet.
     QTest::addRow("script address") << QStringLiteral("javascript:void(fetch('/__beacon/typed'))")
                                     << QStringLiteral("/__beacon/typed") << strStart << true;
@@ -430,6 +443,8 @@ void tst_AddressDlg::typedText()
     m_pRun->View()->SetSilent(false);
     Js(QStringLiteral("window.marker = 'old document'"));
     m_server.clearLog();
+    g_consoleWarnings.clear();
+    g_previousHandler = qInstallMessageHandler(CollectWarnings);
     RunNavigate([&](CAddressDlg* pDlg) {
         TypeAddress(pDlg, text);
         Press(pDlg, Qt::Key_Return);
@@ -444,6 +459,9 @@ void tst_AddressDlg::typedText()
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.requests().isEmpty(), 15000);
         QCOMPARE(RequestLine(m_server.requests().constFirst()), request);
     }
+    qInstallMessageHandler(g_previousHandler);
+    // Nothing on the console about what was typed, by the time the navigation has had its turn.
+    QCOMPARE(g_consoleWarnings, QStringList());
     QVERIFY(m_pRun->WaitForPage(page));
     QCOMPARE(Js(QStringLiteral("window.marker")).toString() == QLatin1String("old document"), sameDocument);
     QVERIFY(!QApplication::activeModalWidget());

@@ -1,6 +1,7 @@
 // Print: the command from another program and the page's own print() both open the system's print dialog
 // over the main window; printing to a PDF file there gives a PDF of the page, text and all; cancelling prints
-// nothing; and a print asked for while the dialog is up opens no second dialog.
+// nothing; a print asked for while the dialog is up opens no second dialog; and the main window's close box
+// ends the run while the page's own print dialog is up.
 
 #include "cfixtureserver.h"
 #include "res/afxres.h"
@@ -8,11 +9,14 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <xcb/xcb.h>
 
 using namespace TarvelTest;
 
@@ -20,6 +24,35 @@ namespace {
 
 const QByteArray kPage = R"(<!doctype html><html><body><h1>Quarterly figures</h1>
 <p>Text of the page to print</p></body></html>)";
+
+// Asks the window to close as a window manager does when its close box is clicked (the WM_DELETE_WINDOW
+// protocol), so that the request takes the toolkit's own way, which drops it for a window that a modal dialog
+// blocks.
+bool ClickCloseBox(QWidget* pWindow)
+{
+    auto* pX11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* pConnection = pX11 ? pX11->connection() : nullptr;
+    if (!pConnection)
+        return false;
+    const auto atom = [&](const char* pszName) {
+        xcb_intern_atom_reply_t* pReply = xcb_intern_atom_reply(
+            pConnection, xcb_intern_atom(pConnection, 0, uint16_t(qstrlen(pszName)), pszName), nullptr);
+        const xcb_atom_t result = pReply ? pReply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(pReply);
+        return result;
+    };
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(pWindow->winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(
+        pConnection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(pConnection);
+    return true;
+}
 
 // Chooses the PDF file as the dialog's printer (always the last entry) and prints there.
 void PrintToFile(QPrintDialog* pDialog, const QString& strFile)
@@ -56,6 +89,7 @@ private Q_SLOTS:
     void printDialog_data();
     void printDialog();
     void secondPrintWhileDialogIsUp();
+    void closeBoxWhilePagePrintDialogIsUp();
 
 private:
     CFixtureServer m_server;
@@ -168,6 +202,28 @@ void tst_Print::secondPrintWhileDialogIsUp()
     QVERIFY(!bSecondDialog);
     QTRY_COMPARE_WITH_TIMEOUT(pdfDone.size(), 1, 30000);
     QVERIFY(PdfText(strFile).contains(QStringLiteral("Quarterly figures")));
+}
+
+// The page's own print dialog, which came up without any action of the user's, leaves the main window its
+// close box: a click on it ends the run, and the dialog goes with the window.
+void tst_Print::closeBoxWhilePagePrintDialogIsUp()
+{
+    QPointer<CFrameWnd> pFrame = m_pRun->Frame();
+    QPointer<QWidget> pDialog;
+    bool bCloseSent = false;
+    CModalWatcher watcher([&](QWidget* pModal) {
+        pDialog = pModal;
+        bCloseSent = ClickCloseBox(pFrame);
+        // A close box that did nothing leaves the dialog up; it is closed here after a while, so that the
+        // test goes on to fail rather than hang.
+        QTimer::singleShot(10000, pModal, &QWidget::close);
+    });
+    m_pRun->Page()->runJavaScript(QStringLiteral("print()"));
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.Seen(), 15000);
+    QVERIFY(bCloseSent);
+    QTRY_VERIFY2_WITH_TIMEOUT(!pFrame, "the main window is still there", 5000);
+    QVERIFY(!pDialog);
+    QVERIFY(!m_pRun->App().GetMainWnd());
 }
 
 QTEST_MAIN(tst_Print)

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void init();
     void externalPrograms_data();
     void externalPrograms();
+    void questionTypedInto();
     void popupCaptions_data();
     void popupCaptions();
     void droppedFileGoesNowhere();
@@ -103,8 +104,10 @@ private:
     // Answers the question naming the test's handler with its Alt key for yes until done() holds: its buttons
     // work only a moment after it came up.
     bool SayYes(CShellSession& shell, const std::function<bool()>& done);
-    // Presses the key in the first window captioned with strCaption that comes up.
-    bool KeyInWindow(CShellSession& shell, const QString& strCaption, const QString& strKey);
+    // Presses the key in the first window captioned with strCaption that comes up; with strCommand "type",
+    // types the text there.
+    bool KeyInWindow(CShellSession& shell, const QString& strCaption, const QString& strKey,
+        const QString& strCommand = QStringLiteral("key"));
     // Drags the file from a window of the test's own onto the point of the program's window, as a file
     // manager does; true when the drag got as far as the drop.
     bool DropFile(CShellSession& shell, const QString& strFile, double dX, double dY);
@@ -125,14 +128,15 @@ void tst_PageEscapes::init()
     QVERIFY(m_pHome->isValid());
 }
 
-bool tst_PageEscapes::KeyInWindow(CShellSession& shell, const QString& strCaption, const QString& strKey)
+bool tst_PageEscapes::KeyInWindow(
+    CShellSession& shell, const QString& strCaption, const QString& strKey, const QString& strCommand)
 {
     const QString strWindow = shell.Process().WaitForWindow(strCaption);
     if (strWindow.isEmpty())
         return false;
     shell.Process().RunTool(
         QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWindow});
-    shell.Process().RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), strKey});
+    shell.Process().RunTool(QStringLiteral("xdotool"), {strCommand, strKey});
     return true;
 }
 
@@ -274,6 +278,43 @@ void tst_PageEscapes::externalPrograms()
     }
     QVERIFY(QTest::qWaitFor(
         [&] { return shell.Process().VisibleWindows() == QStringList {CShellSession::Caption()}; }));
+
+    QVERIFY(shell.Exit());
+    QVERIFY(shell.EndedCleanly());
+}
+
+// A page that clicks a hidden link to another program from inside the user's first key press raises the
+// question while the user is still typing. The rest of what the user types goes into the question and answers
+// nothing (the "y" of "they" would be yes to a plain message box); the question stays until it is answered.
+void tst_PageEscapes::questionTypedInto()
+{
+    const QString strMarker = m_pHome->filePath(QStringLiteral("launched.txt"));
+    QVERIFY(RegisterHandler(m_pHome->path(), strMarker));
+    const QString strTyped = QStringLiteral("tarveltest:typed");
+    m_server.addRoute(QStringLiteral("/w11"),
+        Page("<a id=\"hidden\" style=\"display:none\" href=\"" + strTyped.toUtf8()
+                + "\">hidden</a><input class=\"half l\" autofocus><a class=\"half r\" href=\""
+                + kSentinelLink.toUtf8() + "\">sentinel</a>",
+            "let first = true;"
+            "addEventListener('keydown', () => {"
+            " if (first) { first = false; document.getElementById('hidden').click(); } }, true);"));
+    CShellSession shell(m_server, m_pHome->path());
+    QVERIFY(shell.Start());
+    const auto asked = [&] {
+        return !shell.Process().WaitForWindow(kHandlerName, 500).isEmpty();
+    };
+
+    // The first letter goes to the page, which asks; the user types on into the question.
+    QVERIFY(shell.Process().PressUntil(shell.Window(), QStringLiteral("t"), asked));
+    QVERIFY(KeyInWindow(shell, kHandlerName, QStringLiteral("hey are here"), QStringLiteral("type")));
+    QVERIFY2(asked(), "the typing answered the question");
+    QVERIFY(KeyInWindow(shell, kHandlerName, QStringLiteral("Escape")));
+    QVERIFY(QTest::qWaitFor([&] { return shell.Process().WaitForWindow(kHandlerName, 100).isEmpty(); }));
+
+    // The sentinel, answered yes: had the typing started the program, it would have by now.
+    QVERIFY2(shell.Process().ClickUntil(shell.Window(), 0.75, 0.5, asked), "no question for the sentinel");
+    QVERIFY(SayYes(shell, [&] { return !Lines(strMarker).isEmpty(); }));
+    QCOMPARE(Lines(strMarker), QStringList {kSentinelLink});
 
     QVERIFY(shell.Exit());
     QVERIFY(shell.EndedCleanly());

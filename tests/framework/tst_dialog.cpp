@@ -86,8 +86,8 @@ void tst_Dialog::failedExchangeKeepsDialogOpen()
 }
 
 // Keys typed on into a question that has just come up answer nothing: not the letter of a button, not even
-// with Alt; once the box has been up for its moment, Alt with the letter answers it, a plain letter still
-// not.
+// with Alt, nor the space bar or Enter on the focused default button; once the box has been up for its
+// moment, Alt with the letter answers it, a plain letter or the space bar still not.
 void tst_Dialog::unhurriedQuestion()
 {
     CUnhurriedMessageBox box(QMessageBox::Question, QStringLiteral("question"), QStringLiteral("start it?"),
@@ -102,12 +102,16 @@ void tst_Dialog::unhurriedQuestion()
         QElapsedTimer shown;
         shown.start();
         QAbstractButton* pYes = box.button(QMessageBox::Yes);
+        // Neither the space bar nor Enter answers with the focused default button meanwhile.
+        QTest::keyClick(pModal->windowHandle(), Qt::Key_Space);
+        QTest::keyClick(pModal->windowHandle(), Qt::Key_Return);
         QTest::keyClick(pModal->windowHandle(), Qt::Key_Y);
         pressed << pYes->isDown();
         QTest::keyClick(pModal->windowHandle(), Qt::Key_Y, Qt::AltModifier);
         pressed << pYes->isDown();
         QVERIFY(QTest::qWaitFor([&] { return pYes->isEnabled(); }));
         nWaitedMs = shown.elapsed();
+        QTest::keyClick(pModal->windowHandle(), Qt::Key_Space);
         QTest::keyClick(pModal->windowHandle(), Qt::Key_Y);
         pressed << pYes->isDown();
         QTest::keyClick(pModal->windowHandle(), Qt::Key_Y, Qt::AltModifier);

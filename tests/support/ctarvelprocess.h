@@ -26,6 +26,10 @@ public:
     // Starts the program through a launcher that ends by running it in its own place (exec), such as
     // "unshare"; the program's path and arguments follow the launcher's arguments.
     void SetLauncher(const QString& strProgram, const QStringList& arguments);
+    // Starts the program in a view of /etc of its own that holds content as /etc/tarvel/tarvel.conf (a mount
+    // namespace with a layer over /etc, kept in strWorkFolder), so that the machine's own /etc is never
+    // touched. Needs root; false when the file cannot be written.
+    bool SetMachineSettings(const QString& strWorkFolder, const QByteArray& content);
     bool Start(const QStringList& arguments = {});
 
     qint64 Pid() const { return m_process.processId(); }
