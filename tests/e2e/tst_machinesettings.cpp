@@ -123,26 +123,13 @@ void tst_MachineSettings::init()
 
 std::unique_ptr<CTarvelProcess> tst_MachineSettings::Start(const QByteArray& content)
 {
-    const QString strUpper = m_pWork->filePath(u"etc"_s);
-    if (!QDir().mkpath(strUpper + u"/tarvel"_s) || !QDir().mkpath(m_pWork->filePath(u"etc-work"_s)))
-        return nullptr;
-    QFile file(strUpper + u"/tarvel/tarvel.conf"_s);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return nullptr;
-    file.close();
     auto pTarvel
         = std::make_unique<CTarvelProcess>(QStringLiteral(TARVEL_EXECUTABLE), m_pWork->filePath(u"home"_s));
     pTarvel->Environment().insert(u"XDG_RUNTIME_DIR"_s, m_pWork->path());
     // No program of the system's for any scheme: a scheme that the policy lets through ends at the search
     // for one, which the log shows, whatever this machine has installed.
     pTarvel->Environment().insert(u"XDG_DATA_DIRS"_s, m_pWork->filePath(u"no-data"_s));
-    pTarvel->SetLauncher(u"unshare"_s,
-        {u"-m"_s, u"--"_s, u"/bin/sh"_s, u"-c"_s, QString::fromLatin1(R"(set -e
-mount --make-rprivate /
-mount -t overlay overlay -o "lowerdir=/etc,upperdir=$0/etc,workdir=$0/etc-work" /etc
-exec "$@")"),
-            m_pWork->path()});
-    if (!pTarvel->Start())
+    if (!pTarvel->SetMachineSettings(content, m_pWork->path()) || !pTarvel->Start())
         return nullptr;
     return pTarvel;
 }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QTest>
@@ -52,6 +53,25 @@ void CTarvelProcess::SetLauncher(const QString& strProgram, const QStringList& a
 {
     m_strLauncher = strProgram;
     m_launcherArguments = arguments;
+}
+
+bool CTarvelProcess::SetMachineSettings(const QByteArray& content, const QString& strDir)
+{
+    const QString strUpper = strDir + QStringLiteral("/etc");
+    if (!QDir().mkpath(strUpper + QStringLiteral("/tarvel"))
+        || !QDir().mkpath(strDir + QStringLiteral("/etc-work")))
+        return false;
+    QFile file(strUpper + QStringLiteral("/tarvel/tarvel.conf"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return false;
+    SetLauncher(QStringLiteral("unshare"),
+        {QStringLiteral("-m"), QStringLiteral("--"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+            QStringLiteral(R"(set -e
+mount --make-rprivate /
+mount -t overlay overlay -o "lowerdir=/etc,upperdir=$0/etc,workdir=$0/etc-work" /etc
+exec "$@")"),
+            strDir});
+    return true;
 }
 
 bool CTarvelProcess::Start(const QStringList& arguments)

@@ -26,6 +26,11 @@ public:
     // Starts the program through a launcher that ends by running it in its own place (exec), such as
     // "unshare"; the program's path and arguments follow the launcher's arguments.
     void SetLauncher(const QString& strProgram, const QStringList& arguments);
+    // Starts the program in a view of /etc of its own, in which /etc/tarvel/tarvel.conf, the machine's
+    // settings file, holds content: a mount namespace with a layer over /etc whose files lie in strDir (its
+    // etc and etc-work). Needs root; the machine's own /etc is never touched. false when the files cannot be
+    // written.
+    bool SetMachineSettings(const QByteArray& content, const QString& strDir);
     bool Start(const QStringList& arguments = {});
 
     qint64 Pid() const { return m_process.processId(); }
