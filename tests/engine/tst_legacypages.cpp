@@ -44,11 +44,12 @@ int CompatCount(const QString& strMessage)
 
 const QString kHome = QStringLiteral("http://" TARVEL_HOME_SERVER ":7001");
 
-// What a page sees of the layer: an API of the events, DOM and styles groups, and getYear's answer (2026 from
-// the layer, 126 from the engine).
+// What a page sees of the layer: an API of the events, DOM and styles groups, getYear's answer (2026 from the
+// layer, 126 from the engine), and an API of the ActiveXObject, text and clipboard groups.
 const QByteArray kProbe = R"(<!doctype html><title></title><script>
 document.title = [typeof window.attachEvent, typeof document.createStyleSheet,
-    typeof document.documentElement.currentStyle, new Date(2026, 0, 1).getYear()].join(' ');
+    typeof document.documentElement.currentStyle, new Date(2026, 0, 1).getYear(), typeof window.ActiveXObject,
+    typeof document.selection, typeof window.clipboardData].join(' ');
 </script>)";
 
 // The frames a page can have: from markup, made by a script, written by a script, srcdoc, nested, with an
@@ -296,7 +297,8 @@ void tst_LegacyPages::reachesEveryFrameOfTheHomeOriginOnly()
                                  .arg(m_otherOrigin.address().toString())
                                  .arg(m_otherOrigin.port());
     QVERIFY(LoadUrl(strOther));
-    QCOMPARE(TitleOnceSet(), QStringLiteral("undefined undefined undefined 126"));
+    QCOMPARE(
+        TitleOnceSet(), QStringLiteral("undefined undefined undefined 126 undefined undefined undefined"));
 }
 
 // Each API once per page address, however often the page uses it and however often the page is loaded; a
@@ -475,13 +477,20 @@ void tst_LegacyPages::switches_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("probe");
 
-    QTest::addRow("nothing said: all on") << QByteArray() << "function function object 2026";
+    QTest::addRow("nothing said: all on")
+        << QByteArray() << "function function object 2026 function object object";
     QTest::addRow("the layer off") << QByteArray("[LegacyPages]\nEnabled=false\nEvents=true\n")
-                                   << "undefined undefined undefined 126";
+                                   << "undefined undefined undefined 126 undefined undefined undefined";
     QTest::addRow("events off") << QByteArray("[LegacyPages]\nEvents=false\n")
-                                << "undefined function object 2026";
-    QTest::addRow("DOM and styles off")
-        << QByteArray("[LegacyPages]\nDom=false\nStyles=false\n") << "function undefined undefined 126";
+                                << "undefined function object 2026 function object object";
+    QTest::addRow("DOM and styles off") << QByteArray("[LegacyPages]\nDom=false\nStyles=false\n")
+                                        << "function undefined undefined 126 function object object";
+    QTest::addRow("ActiveXObject off") << QByteArray("[LegacyPages]\nActiveXObject=false\n")
+                                       << "function function object 2026 undefined object object";
+    QTest::addRow("text off") << QByteArray("[LegacyPages]\nText=false\n")
+                              << "function function object 2026 function undefined object";
+    QTest::addRow("clipboard off") << QByteArray("[LegacyPages]\nClipboard=false\n")
+                                   << "function function object 2026 function object undefined";
 }
 
 // The switches as the machine's settings file sets them, given to the page as start-up gives them (the file's
