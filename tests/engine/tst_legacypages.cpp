@@ -358,6 +358,19 @@ void tst_LegacyPages::ServeLibraries()
     }
     ServeFile(QStringLiteral(TARVEL_KINDEDITOR "/lib/jquery.min.js"),
         strKind + QStringLiteral("lib/jquery.min.js"));
+    // Two suites put images from the library's web site into their pages (no case reads what they show): the
+    // home server serves the images' folder instead, which keeps the test off the network and the html
+    // suite's load event, which starts QUnit, from waiting on it.
+    for (const char* pszFile : {"test/html.html", "test/cmd.js"}) {
+        const QString strFile = QLatin1String(pszFile);
+        QFile file(QStringLiteral(TARVEL_KINDEDITOR "/") + strFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            m_server.addRoute(strKind + strFile,
+                file.readAll().replace(
+                    "http://www.kindsoft.net/images/", (strKind + QStringLiteral("test/data/")).toLatin1()),
+                strFile.endsWith(QLatin1String(".js")) ? "text/javascript" : "text/html; charset=utf-8");
+        }
+    }
 }
 
 // The suite's own summary, with the layer or without it: the page at the address, once the script given
