@@ -389,8 +389,8 @@ QString tst_LegacyPages::SuiteSummary(const QString& strPage, const QString& str
             return !strResult.isEmpty();
         },
         60000);
-    if (Evaluate(QStringLiteral("typeof window.attachEvent")).toString()
-        != (bLayer ? u"function" : u"undefined"))
+    const QString strLayer = bLayer ? QStringLiteral("function") : QStringLiteral("undefined");
+    if (Evaluate(QStringLiteral("typeof window.attachEvent")).toString() != strLayer)
         return QStringLiteral("(the layer was not as asked)");
     return strResult;
 }
