@@ -3,13 +3,12 @@
 #include "cfixtureserver.h"
 #include "cprocesstreememory.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +41,19 @@ QList<CBenchProgram> CBenchProgram::Compared(const QString& strAddress)
     return programs;
 }
 
+void CBenchProgram::AddWithoutLegacyPages(QList<CBenchProgram>& programs)
+{
+    if (geteuid() != 0) {
+        std::fprintf(
+            stderr, "not root: no run without the legacy-page layer (scripts/bench as root has one)\n");
+        return;
+    }
+    CBenchProgram withoutLayer = programs.first();
+    withoutLayer.strName = QStringLiteral("tarvel, no legacy pages");
+    withoutLayer.machineSettings = "[LegacyPages]\nEnabled=false\n";
+    programs.insert(1, withoutLayer);
+}
+
 QString CBenchProgram::HomeAddress(const QString& strPath)
 {
     return QStringLiteral("http://" TARVEL_HOME_SERVER ":7001") + strPath;
@@ -62,14 +74,11 @@ CProgramRun::CProgramRun(CFixtureServer& server, const CBenchProgram& program, c
     , m_process(program.strPath, strHome)
 {
     m_program.arguments.replaceInStrings(kHomePlaceholder, strHome);
-    const QString strSettings
-        = strHome + QStringLiteral("/config/Local AppWizard-Generated Applications/禾澜.conf");
-    if (!m_program.settings.isEmpty() && !QFileInfo::exists(strSettings)) {
-        QDir().mkpath(QFileInfo(strSettings).absolutePath());
-        QFile file(strSettings);
-        if (!file.open(QIODevice::WriteOnly) || file.write(m_program.settings) != m_program.settings.size())
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(strSettings));
-    }
+    // The view's files go with the home: the warm start sees what the cold one saw.
+    const QString strView = strHome + QStringLiteral("/machine-view");
+    if (!m_program.machineSettings.isEmpty()
+        && !m_process.SetMachineSettings(strView, m_program.machineSettings))
+        std::fprintf(stderr, "cannot write the machine settings into %s\n", qPrintable(strView));
     // What the programs say on their way is not the benchmark's output.
     m_process.Process().setProcessChannelMode(QProcess::SeparateChannels);
     m_process.Process().setStandardOutputFile(QProcess::nullDevice());

@@ -19,12 +19,17 @@ struct CBenchProgram
     QString strName;
     QString strPath;
     QStringList arguments;
-    // Tarvel's settings file, put into the home before the program's first start there when not empty.
-    QByteArray settings;
+    // When not empty, Tarvel's machine settings file (/etc/tarvel/tarvel.conf) as the program sees it, in a
+    // view of /etc of its own (see CTarvelProcess::SetMachineSettings; needs root).
+    QByteArray machineSettings;
 
     // Tarvel (which opens its start address by itself, so the page to measure is served there), the bare
     // engine window built in the same tree, and Debian's chromium in application mode when it is installed.
     static QList<CBenchProgram> Compared(const QString& strAddress);
+    // Tarvel without its legacy-page layer, right after Tarvel (the first of programs): the layer's cost.
+    // Only the machine's settings switch the layer off, and the program reads them from /etc, so it gets a
+    // view of /etc of its own, which needs root; not root, it is left out, and stderr says so.
+    static void AddWithoutLegacyPages(QList<CBenchProgram>& programs);
     // http://<home server>:7001<strPath>: where Tarvel's start address lies.
     static QString HomeAddress(const QString& strPath);
     // Listens on the home server's port 7001; says why not on stderr when it cannot.

@@ -1,6 +1,6 @@
 // Heavy-application benchmark: a generated single-page application of about 3 MB of script (see
-// CHeavyApplication) as Tarvel's start page, against Tarvel without its legacy-page layer, the bare engine
-// window and chromium --app, in one run.
+// CHeavyApplication) as Tarvel's start page, against Tarvel without its legacy-page layer (as root, see
+// CBenchProgram::AddWithoutLegacyPages), the bare engine window and chromium --app, in one run.
 // Each round starts every program cold (a fresh home, empty caches) and then, once all have run, warm (a
 // second start on the same home, whatever the engine kept in its caches). For every start: the time from the
 // spawn to the application's first sync request and to its "booted" report, and the PSS of the whole process
@@ -54,11 +54,7 @@ int main(int argc, char** argv)
 
     QList<CBenchProgram> programs
         = CBenchProgram::Compared(CBenchProgram::HomeAddress(QStringLiteral("/w11")));
-    // Tarvel without its legacy-page layer, right after Tarvel with it: the layer's cost at boot.
-    CBenchProgram withoutLayer = programs.first();
-    withoutLayer.strName = QStringLiteral("tarvel, no legacy pages");
-    withoutLayer.settings = "[LegacyPages]\nEnabled=false\n";
-    programs.insert(1, withoutLayer);
+    CBenchProgram::AddWithoutLegacyPages(programs);
     CBenchResults results;
     const int nRounds = bench.Rounds();
     for (int nRound = 1; nRound <= nRounds; ++nRound) {

@@ -1,11 +1,12 @@
-// Idle benchmark: the CPU that Tarvel, the bare engine window and chromium --app spend while the user only
-// looks at a page that has settled: a static page, a page with a focused text field (a blinking caret), and
-// the heavy application (which updates one label a second, as applications do). The programs take turns on
-// each page, each start in a fresh home with its window given the keyboard focus. Over a window of 30 s, the
-// user and system time of every process of the tree, by kind of process (the program's own, the engine's
-// renderer, GPU, zygote, utility...), in milliseconds of CPU per second.
+// Idle benchmark: the CPU that Tarvel (with and, as root, without its legacy-page layer), the bare engine
+// window and chromium --app spend while the user only looks at a page that has settled: a static page, a page
+// with a focused text field (a blinking caret), and the heavy application (which updates one label a second,
+// as applications do). The programs take turns on each page, each start in a fresh home with its window given
+// the keyboard focus. Over a window of 30 s, the user and system time of every process of the tree, by kind
+// of process (the program's own, the engine's renderer, GPU, zygote, utility...), in milliseconds of CPU per
+// second.
 //
-//   bench/idle [--rounds N] [--seconds S] [--settle-ms M] [--chart FILE.png]
+//   bench/idle [--rounds N] [--seconds S] [--settle-ms M] [--pages static,caret,heavy] [--chart FILE.png]
 
 #include "cbenchchart.h"
 #include "cbenchoptions.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv)
     QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Length of the measured window."),
         QStringLiteral("s"), QStringLiteral("30"));
     bench.Parser().addOption(seconds);
+    QCommandLineOption onlyPages(QStringLiteral("pages"),
+        QStringLiteral("The pages to measure on, of static, caret and heavy."), QStringLiteral("names"),
+        QStringLiteral("static,caret,heavy"));
+    bench.Parser().addOption(onlyPages);
     bench.Process(app);
 
     CFixtureServer server;
@@ -72,9 +77,15 @@ int main(int argc, char** argv)
         return 2;
     const CHeavyApplication application;
     const QString strAddress = QStringLiteral("/w11");
-    const QList<Page> pages = {{QStringLiteral("static"), kStaticPage}, {QStringLiteral("caret"), kCaretPage},
-        {QStringLiteral("heavy"), QByteArray()}};
-    const QList<CBenchProgram> programs = CBenchProgram::Compared(CBenchProgram::HomeAddress(strAddress));
+    const QStringList chosen = bench.Parser().value(onlyPages).split(QLatin1Char(','));
+    QList<Page> pages;
+    for (const Page& page : {Page {QStringLiteral("static"), kStaticPage},
+             Page {QStringLiteral("caret"), kCaretPage}, Page {QStringLiteral("heavy"), QByteArray()}}) {
+        if (chosen.contains(page.strName))
+            pages.append(page);
+    }
+    QList<CBenchProgram> programs = CBenchProgram::Compared(CBenchProgram::HomeAddress(strAddress));
+    CBenchProgram::AddWithoutLegacyPages(programs);
     const int nSeconds = bench.Parser().value(seconds).toInt();
     const int nRounds = bench.Rounds();
     CBenchResults results;

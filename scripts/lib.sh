@@ -47,6 +47,58 @@ install_deps() {
     apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Where the npm packages of scripts/npm-packages are unpacked, one folder each (name-version): inside the work
+# tree, ignored by git.
+external="$top/external"
+
+# Fetches, with npm, each package of scripts/npm-packages that external/ does not have yet, checked against the
+# checksum that the list pins. npm is installed (Debian's package) only when it is missing and something is to
+# be fetched: the other release's system gets external/ copied in and needs neither npm nor the network.
+# Where a package cannot be fetched, the tests that run its suite skip, saying why; in CI (CI=true) they would
+# fail, and this fails at once.
+fetch_npm_packages() {
+    local spec sum missing=()
+    while read -r spec sum; do
+        [ -e "$external/${spec%@*}-${spec##*@}/.tarvel-fetched" ] || missing+=("$spec:$sum")
+    done < <(grep -v -E '^\s*(#|$)' "$top/scripts/npm-packages")
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    mkdir -p "$external"
+    # One run at a time: CI prepares the other release while this one builds.
+    if (
+        flock 9
+        if ! command -v npm >/dev/null && [ "$(id -u)" -eq 0 ]; then
+            echo "Installing: npm"
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+        fi
+        command -v npm >/dev/null || {
+            echo "npm is missing: install it (sudo apt-get install npm) and run this again" >&2
+            exit 1
+        }
+        for spec in "${missing[@]}"; do
+            sum=${spec##*:}
+            spec=${spec%:*}
+            dir="$external/${spec%@*}-${spec##*@}"
+            [ -e "$dir/.tarvel-fetched" ] && continue
+            echo "Fetching $spec from npm's registry into $dir"
+            tmp=$(mktemp -d -t tarvel-npm.XXXXXX)
+            trap 'rm -rf "$tmp"' EXIT
+            file=$(cd "$tmp" && npm pack "$spec" --cache "$tmp/cache" --loglevel=error --no-fund --no-audit | tail -n 1) \
+                && echo "$sum  $tmp/$file" | sha512sum -c --quiet \
+                && mkdir "$tmp/unpacked" && tar -xzf "$tmp/$file" -C "$tmp/unpacked" || exit 1
+            rm -rf "$dir"
+            mv "$tmp/unpacked/package" "$dir" && touch "$dir/.tarvel-fetched" || exit 1
+            rm -rf "$tmp"
+        done
+    ) 9>"$external/.lock"; then
+        return 0
+    fi
+    if [ "${CI:-}" = true ]; then
+        echo "Could not fetch the npm packages that the tests need (scripts/npm-packages): CI needs them" >&2
+        return 1
+    fi
+    echo "Could not fetch the npm packages of scripts/npm-packages: the tests that run their suites skip" >&2
+}
+
 # Every target, or only those named in the array build_targets.
 build_targets=()
 # A generated tree is configured again only when given arguments: its build step runs cmake itself whenever

@@ -26,8 +26,9 @@ constexpr quint16 kOtherPort = 7003;
 constexpr int kWaitMs = 30000;
 
 // The settings for the whole run: the server, the listed origin, mailto as the only other program, the
-// engine's diagnostics into a file of at most 16 KiB.
+// engine's diagnostics into a file of at most 16 KiB, the legacy-page layer without its events group.
 const QByteArray kSettings = "[Server]\nHomeServer=127.0.0.2\n"
+                             "[LegacyPages]\nEvents=false\n"
                              "[Navigation]\nAllowedOrigins=http://127.0.0.2:7002\n"
                              "[ExternalPrograms]\nAllowedSchemes=mailto\n"
                              "[Diagnostics]\nCategories=tarvel.engine\nMaxLogSizeKiB=16\n";
@@ -64,7 +65,7 @@ const QByteArray kStartPage
       "    listed: () => document.getElementById('listed').click(),\n"
       "};\n"
       "addEventListener('load', async () => {\n"
-      "    fetch('/__beacon/loaded');\n"
+      "    fetch('/__beacon/loaded-' + typeof attachEvent + '-' + typeof document.createStyleSheet);\n"
       "    for (const step of Object.keys(steps)) {\n"
       "        await fetch('/step/' + step);\n"
       "        steps[step]();\n"
@@ -187,8 +188,10 @@ void tst_MachineSettings::policiesOfTheFile()
     CTarvelProcess& tarvel = *pTarvel;
     const QString strWindow = tarvel.WaitForWindow(u"无标题 - Tarvel"_s);
     QVERIFY2(!strWindow.isEmpty(), tarvel.Process().readAllStandardError().constData());
-    // The start page comes from the machine's server, not the build's.
-    QVERIFY(QTest::qWaitFor([&] { return m_home.requestCount(u"/__beacon/loaded"_s) == 1; }, kWaitMs));
+    // The start page comes from the machine's server, not the build's, with the legacy-page layer that the
+    // file asks for: its DOM group, not its events group.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_home.requestCount(u"/__beacon/loaded-undefined-function"_s) == 1; }, kWaitMs));
 
     const QString strRefused = u"Refused by the machine's settings: "_s;
     m_home.releaseRoute(u"/step/link"_s);

@@ -9,10 +9,13 @@
 #include "framework/csystemsettings.h"
 #include "tarveltest.h"
 
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMimeDatabase>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace TarvelTest;
@@ -41,11 +44,12 @@ int CompatCount(const QString& strMessage)
 
 const QString kHome = QStringLiteral("http://" TARVEL_HOME_SERVER ":7001");
 
-// What a page sees of the layer: an API of the events, DOM and styles groups, and getYear's answer (2026 from
-// the layer, 126 from the engine).
+// What a page sees of the layer: an API of the events, DOM and styles groups, getYear's answer (2026 from the
+// layer, 126 from the engine), and an API of the ActiveXObject, text and clipboard groups.
 const QByteArray kProbe = R"(<!doctype html><title></title><script>
 document.title = [typeof window.attachEvent, typeof document.createStyleSheet,
-    typeof document.documentElement.currentStyle, new Date(2026, 0, 1).getYear()].join(' ');
+    typeof document.documentElement.currentStyle, new Date(2026, 0, 1).getYear(), typeof window.ActiveXObject,
+    typeof document.selection, typeof window.clipboardData].join(' ');
 </script>)";
 
 // The frames a page can have: from markup, made by a script, written by a script, srcdoc, nested, with an
@@ -133,8 +137,10 @@ private:
     QVariant Evaluate(const QString& strScript) { return EvaluateJavaScriptSync(m_pRun->Page(), strScript); }
     QString TitleOnceSet();
     bool LoadUrl(const QString& strUrl);
+    void ServeFile(const QString& strFrom, const QString& strAt);
+    void ServeFolder(const QString& strFrom, const QString& strAt);
     void ServeLibraries();
-    QString SuiteSummary(const QString& strSuite, bool bLayer);
+    QString SuiteSummary(const QString& strPage, const QString& strSummary, bool bLayer);
 
     CFixtureServer m_server;
     CFixtureServer m_otherOrigin;
@@ -294,7 +300,8 @@ void tst_LegacyPages::reachesEveryFrameOfTheHomeOriginOnly()
                                  .arg(m_otherOrigin.address().toString())
                                  .arg(m_otherOrigin.port());
     QVERIFY(LoadUrl(strOther));
-    QCOMPARE(TitleOnceSet(), QStringLiteral("undefined undefined undefined 126"));
+    QCOMPARE(
+        TitleOnceSet(), QStringLiteral("undefined undefined undefined 126 undefined undefined undefined"));
 }
 
 // Each API once per page address, however often the page uses it and however often the page is loaded; a
@@ -313,78 +320,171 @@ void tst_LegacyPages::inventoryNamesEachApiOncePerPage()
     QCOMPARE(CompatCount(line("Date.getYear")), 1);
 }
 
-// Debian's script.aculo.us and Prototype, laid out as the suites expect them (test/unit, lib, src).
-void tst_LegacyPages::ServeLibraries()
+void tst_LegacyPages::ServeFile(const QString& strFrom, const QString& strAt)
 {
-    const auto serve = [&](const QString& strFrom, const QString& strTo, const QByteArray& contentType) {
-        QFile file(strFrom);
-        if (file.open(QIODevice::ReadOnly))
-            m_server.addRoute(QStringLiteral("/w11/aculo/") + strTo, file.readAll(), contentType);
-    };
-    const QString strTests = QStringLiteral("/usr/share/doc/libjs-scriptaculous/test/");
-    const QDir units(strTests + QStringLiteral("unit"));
-    for (const QString& strName : units.entryList(QDir::Files))
-        serve(units.filePath(strName), QStringLiteral("test/unit/") + strName, "text/html; charset=utf-8");
-    serve(strTests + QStringLiteral("test.css"), QStringLiteral("test/test.css"), "text/css");
-    serve(QStringLiteral("/usr/share/javascript/prototype/prototype.js"), QStringLiteral("lib/prototype.js"),
-        "text/javascript");
-    const QDir sources(QStringLiteral("/usr/share/javascript/scriptaculous"));
-    for (const QString& strName : sources.entryList({QStringLiteral("*.js")}, QDir::Files))
-        serve(sources.filePath(strName), QStringLiteral("src/") + strName, "text/javascript");
+    QByteArray contentType
+        = QMimeDatabase().mimeTypeForFile(strFrom, QMimeDatabase::MatchExtension).name().toLatin1();
+    if (contentType == "text/html")
+        contentType += "; charset=utf-8";
+    QFile file(strFrom);
+    if (file.open(QIODevice::ReadOnly))
+        m_server.addRoute(strAt, file.readAll(), contentType);
 }
 
-// The suite's own summary ("N tests, N assertions, N failures, N errors"), with the layer or without it.
-QString tst_LegacyPages::SuiteSummary(const QString& strSuite, bool bLayer)
+// Every file below the folder, in its sub-folders too.
+void tst_LegacyPages::ServeFolder(const QString& strFrom, const QString& strAt)
+{
+    const QDir from(strFrom);
+    QDirIterator it(strFrom, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString strFile = it.next();
+        ServeFile(strFile, strAt + from.relativeFilePath(strFile));
+    }
+}
+
+// Debian's script.aculo.us and Prototype, laid out as the suites expect them (test/unit, lib, src), and npm's
+// KindEditor as its package has it (without the debugger in lib/firebug-lite, which no suite loads).
+void tst_LegacyPages::ServeLibraries()
+{
+    const QString strAculo = QStringLiteral("/w11/aculo/");
+    const QString strTests = QStringLiteral("/usr/share/doc/libjs-scriptaculous/test/");
+    ServeFolder(strTests + QStringLiteral("unit"), strAculo + QStringLiteral("test/unit/"));
+    ServeFile(strTests + QStringLiteral("test.css"), strAculo + QStringLiteral("test/test.css"));
+    ServeFile(QStringLiteral("/usr/share/javascript/prototype/prototype.js"),
+        strAculo + QStringLiteral("lib/prototype.js"));
+    ServeFolder(QStringLiteral("/usr/share/javascript/scriptaculous"), strAculo + QStringLiteral("src/"));
+
+    const QString strKind = QStringLiteral("/w11/kindeditor/");
+    for (const char* pszFolder : {"test", "src", "lib/qunit", "lang", "plugins", "themes"}) {
+        const QString strFolder = QLatin1String(pszFolder) + QLatin1Char('/');
+        ServeFolder(QStringLiteral(TARVEL_KINDEDITOR "/") + strFolder, strKind + strFolder);
+    }
+    ServeFile(QStringLiteral(TARVEL_KINDEDITOR "/lib/jquery.min.js"),
+        strKind + QStringLiteral("lib/jquery.min.js"));
+    // Two suites put images from the library's web site into their pages (no case reads what they show): the
+    // home server serves the images' folder instead, which keeps the test off the network and the html
+    // suite's load event, which starts QUnit, from waiting on it.
+    for (const char* pszFile : {"test/html.html", "test/cmd.js"}) {
+        const QString strFile = QLatin1String(pszFile);
+        QFile file(QStringLiteral(TARVEL_KINDEDITOR "/") + strFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            m_server.addRoute(strKind + strFile,
+                file.readAll().replace(
+                    "http://www.kindsoft.net/images/", (strKind + QStringLiteral("test/data/")).toLatin1()),
+                strFile.endsWith(QLatin1String(".js")) ? "text/javascript" : "text/html; charset=utf-8");
+        }
+    }
+}
+
+// The suite's own summary, with the layer or without it: the page at the address, once the script given
+// answers it (empty until the suite has ended), and only when the page had the layer as asked.
+QString tst_LegacyPages::SuiteSummary(const QString& strPage, const QString& strSummary, bool bLayer)
 {
     CLegacyPageSwitches switches;
     switches.SetEnabled(bLayer);
     m_pRun->Page()->SetLegacyPages(kHome, switches);
-    if (!LoadUrl(kHome + QStringLiteral("/w11/aculo/test/unit/") + strSuite + QStringLiteral("_test.html")))
+    if (!LoadUrl(kHome + strPage))
         return QStringLiteral("(not loaded)");
-    QString strSummary;
+    QString strResult;
     (void)WaitUntil(
         [&] {
-            strSummary
-                = Evaluate(QStringLiteral("(document.getElementById('logsummary') || {}).textContent || ''"))
-                      .toString();
-            return strSummary.contains(QLatin1String("errors"));
+            strResult = Evaluate(strSummary).toString();
+            return !strResult.isEmpty();
         },
         60000);
-    return strSummary;
+    const QString strLayer = bLayer ? QStringLiteral("function") : QStringLiteral("undefined");
+    if (Evaluate(QStringLiteral("typeof window.attachEvent")).toString() != strLayer)
+        return QStringLiteral("(the layer was not as asked)");
+    return strResult;
 }
 
-// Prototype takes the old engine's path wherever it finds window.attachEvent (and currentStyle), so the
-// suites pass with the layer only where it is faithful. The figures are the suites' own without any layer.
+namespace {
+
+// Where a library's suites are, how a suite's page is named, how its summary is read, and whether the figures
+// of the table hold on every Qt version or were measured on Qt 6.4 only (elsewhere the suite must have run).
+struct LibrarySuites
+{
+    const char* pszInstalled;
+    const char* pszMissing;
+    const char* pszPage;
+    const char* pszSummary;
+    bool bFiguresEverywhere;
+};
+
+const LibrarySuites kScriptaculous {"/usr/share/javascript/prototype/prototype.js",
+    "Debian's libjs-prototype and libjs-scriptaculous are not installed (scripts/deps names them)",
+    "/w11/aculo/test/unit/%1_test.html", "(document.getElementById('logsummary') || {}).textContent || ''",
+    true};
+
+// QUnit's own count of assertions and of those that failed, and the names of the tests that had a failure.
+// QUnit runs a test that failed before first the next time (it keeps them in sessionStorage), which is
+// forgotten here once the summary is read, so that the suite runs in the same order with the layer as
+// without.
+const LibrarySuites kKindEditor {TARVEL_KINDEDITOR "/test/range.html",
+    "npm's kindeditor@4.1.10 is not in external/: scripts/test fetches it (scripts/npm-packages)",
+    "/w11/kindeditor/test/%1.html", R"((() => {
+    const result = document.getElementById('qunit-testresult');
+    if (!result || !result.querySelector('.total'))
+        return '';
+    const failed = Array.from(document.querySelectorAll('#qunit-tests > li.fail > strong'),
+        test => test.textContent).sort();
+    sessionStorage.clear();
+    return [result.querySelector('.total').textContent + ' assertions, '
+        + result.querySelector('.failed').textContent + ' failed'].concat(failed).join('\n');
+})())",
+    false};
+
+const LibrarySuites* const kLibraries[] = {&kScriptaculous, &kKindEditor};
+enum Library { Scriptaculous, KindEditor };
+
+} // namespace
+
+// Prototype takes the old engine's path wherever it finds window.attachEvent (and currentStyle), so its
+// suites pass with the layer only where it is faithful; KindEditor takes it where it finds attachEvent,
+// currentStyle and createTextRange. The figures are the suites' own without any layer on Qt 6.4.
 void tst_LegacyPages::librarySuitesGiveTheSameResults_data()
 {
+    QTest::addColumn<int>("library");
     QTest::addColumn<QString>("suite");
     QTest::addColumn<QString>("assertions");
-    QTest::addRow("effects") << "effects"
-                             << "203 assertions, 0 failures, 0 errors";
-    QTest::addRow("builder") << "builder"
-                             << "344 assertions, 0 failures, 0 errors";
-    QTest::addRow("unittest") << "unittest"
-                              << "67 assertions";
-    QTest::addRow("element") << "element"
-                             << "11 assertions, 0 failures, 0 errors";
-    QTest::addRow("string") << "string"
-                            << "24 assertions, 0 failures, 0 errors";
-    QTest::addRow("loading") << "loading"
-                             << "3 assertions, 0 failures, 0 errors";
-    QTest::addRow("position_clone") << "position_clone"
-                                    << "";
+    const auto add = [](Library library, const char* pszSuite, const char* pszAssertions) {
+        QTest::addRow("%s", pszSuite) << int(library) << pszSuite << pszAssertions;
+    };
+    add(Scriptaculous, "effects", "203 assertions, 0 failures, 0 errors");
+    add(Scriptaculous, "builder", "344 assertions, 0 failures, 0 errors");
+    add(Scriptaculous, "unittest", "67 assertions");
+    add(Scriptaculous, "element", "11 assertions, 0 failures, 0 errors");
+    add(Scriptaculous, "string", "24 assertions, 0 failures, 0 errors");
+    add(Scriptaculous, "loading", "3 assertions, 0 failures, 0 errors");
+    add(Scriptaculous, "position_clone", "");
+    add(KindEditor, "range", "183 assertions, 0 failed");
+    add(KindEditor, "cmd", "55 assertions, 0 failed");
+    add(KindEditor, "node", "95 assertions, 0 failed");
+    add(KindEditor, "html", "60 assertions, 0 failed");
 }
 
 void tst_LegacyPages::librarySuitesGiveTheSameResults()
 {
+    QFETCH(int, library);
     QFETCH(QString, suite);
     QFETCH(QString, assertions);
-    if (!QFile::exists(QStringLiteral("/usr/share/javascript/prototype/prototype.js")))
-        QSKIP("Debian's libjs-prototype and libjs-scriptaculous are not installed");
-    const QString strWithout = SuiteSummary(suite, false);
-    const QString strWith = SuiteSummary(suite, true);
+    const LibrarySuites& suites = *kLibraries[library];
+    if (!QFile::exists(QLatin1String(suites.pszInstalled))) {
+        // CI fetches and installs them all: there a missing one is a fault of the preparation.
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(suites.pszMissing);
+        QSKIP(suites.pszMissing);
+    }
+    const QString strPage = QString::fromLatin1(suites.pszPage).arg(suite);
+    const QString strSummary = QString::fromUtf8(suites.pszSummary);
+    const QString strWithout = SuiteSummary(strPage, strSummary, false);
+    const QString strWith = SuiteSummary(strPage, strSummary, true);
     m_pRun->Page()->SetLegacyPages(kHome, CLegacyPageSwitches());
-    QVERIFY2(strWithout.contains(assertions), qPrintable(strWithout));
+    if (suites.bFiguresEverywhere || QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
+        QVERIFY2(strWithout.contains(assertions), qPrintable(strWithout));
+    else
+        QVERIFY2(strWithout.contains(QRegularExpression(QStringLiteral("^[1-9][0-9]* assertions, "))),
+            qPrintable(strWithout));
     QCOMPARE(strWith, strWithout);
 }
 
@@ -393,13 +493,20 @@ void tst_LegacyPages::switches_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("probe");
 
-    QTest::addRow("nothing said: all on") << QByteArray() << "function function object 2026";
+    QTest::addRow("nothing said: all on")
+        << QByteArray() << "function function object 2026 function object object";
     QTest::addRow("the layer off") << QByteArray("[LegacyPages]\nEnabled=false\nEvents=true\n")
-                                   << "undefined undefined undefined 126";
+                                   << "undefined undefined undefined 126 undefined undefined undefined";
     QTest::addRow("events off") << QByteArray("[LegacyPages]\nEvents=false\n")
-                                << "undefined function object 2026";
-    QTest::addRow("DOM and styles off")
-        << QByteArray("[LegacyPages]\nDom=false\nStyles=false\n") << "function undefined undefined 126";
+                                << "undefined function object 2026 function object object";
+    QTest::addRow("DOM and styles off") << QByteArray("[LegacyPages]\nDom=false\nStyles=false\n")
+                                        << "function undefined undefined 126 function object object";
+    QTest::addRow("ActiveXObject off") << QByteArray("[LegacyPages]\nActiveXObject=false\n")
+                                       << "function function object 2026 undefined object object";
+    QTest::addRow("text off") << QByteArray("[LegacyPages]\nText=false\n")
+                              << "function function object 2026 function undefined object";
+    QTest::addRow("clipboard off") << QByteArray("[LegacyPages]\nClipboard=false\n")
+                                   << "function function object 2026 function object undefined";
 }
 
 // The switches as the machine's settings file sets them, given to the page as start-up gives them (the file's
