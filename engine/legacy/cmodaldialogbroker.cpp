@@ -75,7 +75,8 @@ void CModalDialogBroker::requestStarted(QWebEngineUrlRequestJob* pJob)
     COleControlSite* pSite = m_sites.value(query.queryItemValue(QStringLiteral("site")));
     if (m_strHomeOrigin.isEmpty() || CShellScheme::OriginOf(pJob->initiator()) != m_strHomeOrigin || !pSite
         || pJob->requestMethod() != "GET") {
-        qCInfo(lcEngine) << "dialog request refused to a page of" << pJob->initiator().toString();
+        qCInfo(lcEngine) << "dialog request" << pJob->requestUrl().path() << "refused to a page of"
+                         << pJob->initiator().toString() << (pSite ? "" : "(a page the shell does not know)");
         pJob->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }

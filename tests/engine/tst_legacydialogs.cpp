@@ -265,6 +265,7 @@ void tst_LegacyDialogs::features()
     Open(QStringLiteral("dialog.html?stay"), QStringLiteral("null"), features);
     CModalDialogWindow* pDialog = ShownDialog();
     QVERIFY(pDialog);
+    QVERIFY(WaitForStayingDialog());
     const QRect screen = pDialog->screen()->availableGeometry();
     const QRect page = pDialog->geometry();
     const QRect outer = pDialog->frameGeometry();
@@ -291,7 +292,7 @@ void tst_LegacyDialogs::features()
 void tst_LegacyDialogs::theUserClosesTheDialog()
 {
     Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
-    CModalDialogWindow* pDialog = ShownDialog();
+    QPointer<CModalDialogWindow> pDialog = ShownDialog();
     QVERIFY(pDialog);
     QVERIFY(WaitForStayingDialog());
     ClickCloseBox(pDialog);
