@@ -5,6 +5,7 @@
 
 #include "cfixtureserver.h"
 #include "engine/legacy/cmodaldialogwindow.h"
+#include "framework/cframewnd.h"
 #include "tarveltest.h"
 
 #include <QApplication>
@@ -84,7 +85,11 @@ private Q_SLOTS:
     void modelessDialogGoesOnAtOnce();
     void callerNavigatingAwayClosesTheDialog();
     void dialogRendererDyingEndsTheCall();
+    void callerRendererDyingClosesTheDialog();
     void anotherOriginFindsNoDialogs();
+    void sharedRendererFailsTheCall();
+    // Last: it ends the run.
+    void mainWindowCloseBoxEndsTheRun();
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -127,9 +132,22 @@ void tst_LegacyDialogs::cleanupTestCase()
     m_pRun.reset();
 }
 
+namespace {
+
+// The second run of this test starts the engine with every page in one renderer.
+bool RenderersShared()
+{
+    return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+        .contains(QLatin1String("--renderer-process-limit=1"));
+}
+
+} // namespace
+
 // Every case starts on a fresh caller with no dialog left from the case before.
 void tst_LegacyDialogs::init()
 {
+    if (RenderersShared() != (QLatin1String(QTest::currentTestFunction()) == "sharedRendererFailsTheCall"))
+        QSKIP("for the other run of this test (with and without one renderer for all pages)");
     for (const QPointer<CModalDialogWindow>& pDialog : std::as_const(m_shown)) {
         if (pDialog)
             pDialog->close();
@@ -380,6 +398,18 @@ void tst_LegacyDialogs::dialogRendererDyingEndsTheCall()
     QTRY_VERIFY_WITH_TIMEOUT(!pDialog, kWaitMs);
 }
 
+void tst_LegacyDialogs::callerRendererDyingClosesTheDialog()
+{
+    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
+    QPointer<CModalDialogWindow> pDialog = ShownDialog();
+    QVERIFY(pDialog);
+    QVERIFY(WaitForStayingDialog());
+    const qint64 nPid = m_pRun->Page()->renderProcessPid();
+    QVERIFY(nPid > 0 && nPid != QCoreApplication::applicationPid());
+    QCOMPARE(::kill(pid_t(nPid), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!pDialog, kWaitMs);
+}
+
 void tst_LegacyDialogs::anotherOriginFindsNoDialogs()
 {
     m_pRun->Page()->load(QUrl(QStringLiteral("http://%1:%2/foreign.html")
@@ -388,6 +418,28 @@ void tst_LegacyDialogs::anotherOriginFindsNoDialogs()
     QTRY_COMPARE_WITH_TIMEOUT(
         m_otherOrigin.requestCount(QStringLiteral("/__beacon/foreign-undefined-undefined-refused")), 1,
         kWaitMs);
+}
+
+// With every page in one renderer (--renderer-process-limit=1), a modal dialog's page would wait for ever on
+// its caller's renderer: the call answers undefined at once and shows nothing.
+void tst_LegacyDialogs::sharedRendererFailsTheCall()
+{
+    Open(QStringLiteral("dialog.html?value"), QStringLiteral("{wanted: 'B', list: []}"));
+    QCOMPARE(NextResult().value(QLatin1String("value")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(m_shown.size(), 0);
+}
+
+// The main window's close box works while a dialog waits, and the dialog goes with the window.
+void tst_LegacyDialogs::mainWindowCloseBoxEndsTheRun()
+{
+    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
+    QPointer<CModalDialogWindow> pDialog = ShownDialog();
+    QVERIFY(pDialog);
+    QVERIFY(WaitForStayingDialog());
+    QPointer<CFrameWnd> pFrame = m_pRun->Frame();
+    ClickCloseBox(pFrame);
+    QTRY_VERIFY_WITH_TIMEOUT(!pDialog, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!pFrame || !pFrame->isVisible(), kWaitMs);
 }
 
 QTEST_MAIN(tst_LegacyDialogs)
