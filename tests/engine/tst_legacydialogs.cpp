@@ -103,11 +103,12 @@ private:
     // The dialog on show that was shown last, once there is one.
     CModalDialogWindow* ShownDialog();
 
+    // A dialog page that stays until it is closed says so once it has loaded.
+    bool WaitForStayingDialog();
+
     CFixtureServer m_server;
     CFixtureServer m_otherOrigin;
     std::unique_ptr<CRunningApp> m_pRun;
-    // A dialog page that stays until it is closed says so once it has loaded.
-    bool WaitForStayingDialog();
 
     QList<QPointer<CModalDialogWindow>> m_shown;
     int m_nResults = 0;
@@ -212,42 +213,45 @@ void tst_LegacyDialogs::returns_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("args");
+    QTest::addColumn<QString>("features");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("shown");
 
     QTest::addRow("a value, from plain arguments")
         << "dialog.html?value"
-        << "{wanted: 'B', list: [1, 'two']}"
+        << "{wanted: 'B', list: [1, 'two']}" << QString()
         << R"({"field":"","lines":[],"value":{"list":[1,"two",3],"picked":"B"}})" << 1;
     QTest::addRow("undefined when the dialog sets none")
         << "dialog.html?none"
-        << "null"
-        << R"({"field":"","lines":[],"value":"undefined"})" << 1;
-    QTest::addRow("the caller's window, live")
+        << "null" << QString() << R"({"field":"","lines":[],"value":"undefined"})" << 1;
+    // The application's pick list: it fills the caller's form and answers what the caller's next line uses.
+    QTest::addRow("the caller's window, live: the pick list")
         << "dialog.html?live"
         << "window"
+        << "dialogWidth:400px;dialogHeight:300px"
         << R"({"field":"from the dialog","lines":["picked"],"value":1})" << 1;
     QTest::addRow("nested three deep, the window passed on")
         << "dialog.html?nest&depth=3"
-        << "window"
-        << R"json({"field":"","lines":["depth 1"],"value":"3(2(1(end 1)))"})json" << 3;
-    QTest::addRow("a page that does not load") << "/legacy/missing.html"
-                                               << "window"
-                                               << R"({"field":"","lines":[],"value":"undefined"})" << 0;
-    QTest::addRow("a page of another origin") << "@OTHER@/foreign.html"
-                                              << "window"
-                                              << R"({"field":"","lines":[],"value":"undefined"})" << 0;
+        << "window" << QString() << R"json({"field":"","lines":["depth 1"],"value":"3(2(1(end 1)))"})json"
+        << 3;
+    QTest::addRow("a page that does not load")
+        << "/legacy/missing.html"
+        << "window" << QString() << R"({"field":"","lines":[],"value":"undefined"})" << 0;
+    QTest::addRow("a page of another origin")
+        << "@OTHER@/foreign.html"
+        << "window" << QString() << R"({"field":"","lines":[],"value":"undefined"})" << 0;
 }
 
 void tst_LegacyDialogs::returns()
 {
     QFETCH(QString, dialog);
     QFETCH(QString, args);
+    QFETCH(QString, features);
     QFETCH(QString, expected);
     QFETCH(int, shown);
     dialog.replace(QStringLiteral("@OTHER@"),
         QStringLiteral("http://%1:%2").arg(m_otherOrigin.address().toString()).arg(m_otherOrigin.port()));
-    Open(dialog, args);
+    Open(dialog, args, features);
     const QJsonObject result = NextResult();
     QCOMPARE(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)), expected);
     QCOMPARE(m_shown.size(), shown);
