@@ -152,6 +152,8 @@ void CModalDialogBroker::Open(QWebEngineUrlRequestJob* pJob, COleControlSite* pC
         pCall->deleteLater();
     });
     pCall->CallerWaits(pJob, QByteArray());
+    // The page has a renderer as soon as it is made, often one that runs already.
+    CheckRenderer(pCall, pCall->DialogRenderer());
     // A modeless dialog's caller goes on at once: its request is answered as a waiting one is when another
     // comes, with the call to ask again about, which it then does without waiting.
     if (!bModal)

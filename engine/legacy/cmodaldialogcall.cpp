@@ -55,7 +55,18 @@ CModalDialogCall::CModalDialogCall(const QString& strId, COleControlSite* pCalle
     connect(
         m_pDialogSite, &QWebEnginePage::renderProcessTerminated, this, [this] { Fail("its renderer died"); });
     m_pDialogSite->load(url);
-    QTimer::singleShot(kShowLoadingAfterMs, this, &CModalDialogCall::Show);
+    // Qt WebEngine 6.4.2 tells of no renderer when it puts the page into one that already runs (over the
+    // engine's limit of renderers) and that does not answer: its pid is checked again while the page is late.
+    QTimer::singleShot(kShowLoadingAfterMs, this, [this] {
+        if (!m_bDialogLoaded)
+            Q_EMIT DialogRendererStarted(DialogRenderer());
+        Show();
+    });
+}
+
+qint64 CModalDialogCall::DialogRenderer() const
+{
+    return m_pDialogSite ? m_pDialogSite->renderProcessPid() : 0;
 }
 
 CModalDialogCall::~CModalDialogCall()

@@ -43,6 +43,8 @@ public:
     // The dialog's own close(): closed once the engine is out of the request.
     void CloseDialog();
 
+    // The pid of the dialog page's renderer; 0 when it has none yet.
+    qint64 DialogRenderer() const;
     // The pid of the caller's renderer, which a modal call holds; 0 when there is none.
     qint64 HeldRenderer() const;
     // The dialog ends the call with undefined, whatever its page set.
@@ -52,7 +54,8 @@ public:
     static bool IsJsonValue(const QByteArray& json);
 
 Q_SIGNALS:
-    // The dialog's page has a renderer; the broker checks that no waiting caller holds it.
+    // The dialog's page has a renderer (or its page is late); the broker checks that no waiting caller holds
+    // it.
     void DialogRendererStarted(qint64 nPid);
     void Ended();
 

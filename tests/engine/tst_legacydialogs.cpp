@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrlQuery>
 #include <QtGui/qguiapplication_platform.h>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void dialogRendererDyingEndsTheCall();
     void callerRendererDyingClosesTheDialog();
     void anotherOriginFindsNoDialogs();
+    void sharedRendererFailsTheCall_data();
     void sharedRendererFailsTheCall();
     // Last: it ends the run.
     void mainWindowCloseBoxEndsTheRun();
@@ -135,11 +137,11 @@ void tst_LegacyDialogs::cleanupTestCase()
 
 namespace {
 
-// The second run of this test starts the engine with every page in one renderer.
-bool RenderersShared()
+// The other runs of this test start the engine with at most this many renderers; 0 for none.
+int RendererLimit()
 {
-    return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
-        .contains(QLatin1String("--renderer-process-limit=1"));
+    static const QRegularExpression limit(QStringLiteral("--renderer-process-limit=([0-9]+)"));
+    return limit.match(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")).captured(1).toInt();
 }
 
 } // namespace
@@ -147,8 +149,9 @@ bool RenderersShared()
 // Every case starts on a fresh caller with no dialog left from the case before.
 void tst_LegacyDialogs::init()
 {
-    if (RenderersShared() != (QLatin1String(QTest::currentTestFunction()) == "sharedRendererFailsTheCall"))
-        QSKIP("for the other run of this test (with and without one renderer for all pages)");
+    if ((RendererLimit() > 0)
+        != (QLatin1String(QTest::currentTestFunction()) == "sharedRendererFailsTheCall"))
+        QSKIP("for another run of this test (with and without a limit on the engine's renderers)");
     for (const QPointer<CModalDialogWindow>& pDialog : std::as_const(m_shown)) {
         if (pDialog)
             pDialog->close();
@@ -424,13 +427,34 @@ void tst_LegacyDialogs::anotherOriginFindsNoDialogs()
         kWaitMs);
 }
 
-// With every page in one renderer (--renderer-process-limit=1), a modal dialog's page would wait for ever on
-// its caller's renderer: the call answers undefined at once and shows nothing.
+// A modal dialog's page that the engine puts into the renderer of a page that waits would wait for ever:
+// the call answers undefined at once and shows nothing. With one renderer for all pages
+// (--renderer-process-limit=1) no modal dialog opens; with two, the first does and the one it opens does not.
+// There Qt WebEngine 6.4.2 at times (about one run in three) ends the renderer that the refused page shares
+// with the first dialog, and the first dialog with it: the caller then goes on with undefined. Either way
+// nothing waits, and the nested dialog shows nothing.
+void tst_LegacyDialogs::sharedRendererFailsTheCall_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("shown");
+    if (RendererLimit() == 1)
+        QTest::addRow("one renderer for all pages") << "dialog.html?value" << QStringList {"undefined"} << 0;
+    if (RendererLimit() == 2) {
+        QTest::addRow("no renderer left for the nested dialog")
+            << "dialog.html?nest&depth=2" << QStringList {"2(undefined)", "undefined"} << 1;
+    }
+}
+
 void tst_LegacyDialogs::sharedRendererFailsTheCall()
 {
-    Open(QStringLiteral("dialog.html?value"), QStringLiteral("{wanted: 'B', list: []}"));
-    QCOMPARE(NextResult().value(QLatin1String("value")).toString(), QStringLiteral("undefined"));
-    QCOMPARE(m_shown.size(), 0);
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, expected);
+    QFETCH(int, shown);
+    Open(dialog, QStringLiteral("window"));
+    const QString strValue = NextResult().value(QLatin1String("value")).toString();
+    QVERIFY2(expected.contains(strValue), qPrintable(strValue));
+    QCOMPARE(m_shown.size(), shown);
 }
 
 // The main window's close box works while a dialog waits, and the dialog goes with the window.
