@@ -107,6 +107,10 @@ private:
 
     // A dialog page that stays until it is closed says so once it has loaded.
     bool WaitForStayingDialog();
+    // Opens a dialog that stays until it is closed, with the caller's window as its arguments: the dialog
+    // once its page has set its returnValue; null when none came.
+    QPointer<CModalDialogWindow> OpenStayingDialog(
+        const QString& strArgs = QStringLiteral("window"), const QString& strFeatures = QString());
 
     CFixtureServer m_server;
     CFixtureServer m_otherOrigin;
@@ -199,6 +203,14 @@ bool tst_LegacyDialogs::WaitForStayingDialog()
     return WaitUntil([&] { return m_server.requestCount(QStringLiteral("/__beacon/dialog-up")) > m_nUp; });
 }
 
+QPointer<CModalDialogWindow> tst_LegacyDialogs::OpenStayingDialog(
+    const QString& strArgs, const QString& strFeatures)
+{
+    Open(QStringLiteral("dialog.html?stay"), strArgs, strFeatures);
+    CModalDialogWindow* pDialog = ShownDialog();
+    return pDialog && WaitForStayingDialog() ? pDialog : nullptr;
+}
+
 CModalDialogWindow* tst_LegacyDialogs::ShownDialog()
 {
     CModalDialogWindow* pShown = nullptr;
@@ -287,10 +299,8 @@ void tst_LegacyDialogs::features()
     QFETCH(QSize, size);
     QFETCH(QPoint, corner);
     QFETCH(bool, resizable);
-    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("null"), features);
-    CModalDialogWindow* pDialog = ShownDialog();
+    QPointer<CModalDialogWindow> pDialog = OpenStayingDialog(QStringLiteral("null"), features);
     QVERIFY(pDialog);
-    QVERIFY(WaitForStayingDialog());
     const QRect screen = pDialog->screen()->availableGeometry();
     const QRect page = pDialog->geometry();
     const QRect outer = pDialog->frameGeometry();
@@ -316,10 +326,8 @@ void tst_LegacyDialogs::features()
 // The close box ends the call with what the page set; the caller's keys waited meanwhile.
 void tst_LegacyDialogs::theUserClosesTheDialog()
 {
-    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
-    QPointer<CModalDialogWindow> pDialog = ShownDialog();
+    QPointer<CModalDialogWindow> pDialog = OpenStayingDialog();
     QVERIFY(pDialog);
-    QVERIFY(WaitForStayingDialog());
     ClickCloseBox(pDialog);
     QCOMPARE(NextResult().value(QLatin1String("value")).toString(),
         QStringLiteral("set before the user closed it"));
@@ -351,10 +359,8 @@ void tst_LegacyDialogs::theCallerWaits()
 // The accelerator table as in a pop-up: Ctrl+N opens nothing and does not reach the dialog's page.
 void tst_LegacyDialogs::acceleratorsAsInAPopup()
 {
-    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
-    CModalDialogWindow* pDialog = ShownDialog();
+    QPointer<CModalDialogWindow> pDialog = OpenStayingDialog();
     QVERIFY(pDialog);
-    QVERIFY(WaitForStayingDialog());
     const int nWindows = int(QApplication::topLevelWidgets().size());
     EvaluateJavaScriptSync(pDialog->page(),
         QStringLiteral(
@@ -385,8 +391,7 @@ void tst_LegacyDialogs::modelessDialogGoesOnAtOnce()
 // The caller's page goes elsewhere: its dialog closes, and the new page comes.
 void tst_LegacyDialogs::callerNavigatingAwayClosesTheDialog()
 {
-    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
-    QPointer<CModalDialogWindow> pDialog = ShownDialog();
+    QPointer<CModalDialogWindow> pDialog = OpenStayingDialog();
     QVERIFY(pDialog);
     QVERIFY(m_pRun->Load(QStringLiteral("/legacy/left.html")));
     QTRY_VERIFY_WITH_TIMEOUT(!pDialog, kWaitMs);
@@ -394,8 +399,7 @@ void tst_LegacyDialogs::callerNavigatingAwayClosesTheDialog()
 
 void tst_LegacyDialogs::dialogRendererDyingEndsTheCall()
 {
-    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
-    QPointer<CModalDialogWindow> pDialog = ShownDialog();
+    QPointer<CModalDialogWindow> pDialog = OpenStayingDialog();
     QVERIFY(pDialog);
     const qint64 nPid = pDialog->page()->renderProcessPid();
     QVERIFY(nPid > 0 && nPid != QCoreApplication::applicationPid());
@@ -407,10 +411,8 @@ void tst_LegacyDialogs::dialogRendererDyingEndsTheCall()
 
 void tst_LegacyDialogs::callerRendererDyingClosesTheDialog()
 {
-    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
-    QPointer<CModalDialogWindow> pDialog = ShownDialog();
+    QPointer<CModalDialogWindow> pDialog = OpenStayingDialog();
     QVERIFY(pDialog);
-    QVERIFY(WaitForStayingDialog());
     const qint64 nPid = m_pRun->Page()->renderProcessPid();
     QVERIFY(nPid > 0 && nPid != QCoreApplication::applicationPid());
     QCOMPARE(::kill(pid_t(nPid), SIGKILL), 0);
@@ -460,10 +462,8 @@ void tst_LegacyDialogs::sharedRendererFailsTheCall()
 // The main window's close box works while a dialog waits, and the dialog goes with the window.
 void tst_LegacyDialogs::mainWindowCloseBoxEndsTheRun()
 {
-    Open(QStringLiteral("dialog.html?stay"), QStringLiteral("window"));
-    QPointer<CModalDialogWindow> pDialog = ShownDialog();
+    QPointer<CModalDialogWindow> pDialog = OpenStayingDialog();
     QVERIFY(pDialog);
-    QVERIFY(WaitForStayingDialog());
     QPointer<CFrameWnd> pFrame = m_pRun->Frame();
     ClickCloseBox(pFrame);
     QTRY_VERIFY_WITH_TIMEOUT(!pDialog, kWaitMs);
