@@ -23,7 +23,7 @@ class CModalDialogCall : public QObject
     Q_OBJECT
 
 public:
-    // Opens the dialog's window on url for the caller's page; strArgs is the tagged JSON of dialogArguments.
+    // Opens the dialog's window on url for the caller's page; args is the tagged JSON of dialogArguments.
     CModalDialogCall(const QString& strId, COleControlSite* pCaller, const QUrl& url, const QByteArray& args,
         const CDialogFeatures& features, bool bModal);
     ~CModalDialogCall() override;
