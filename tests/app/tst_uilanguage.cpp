@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -96,6 +97,13 @@ QStringList FileListTexts(QFileDialog* pDialog, const QString& strFolder)
     };
     if (!WaitUntil(read, kWaitMs))
         return {u"(the list did not fill: "_s + texts.join(u" | "_s) + u')'};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8's file list names a file's type by the MIME database's own description without asking the
+    // dialog's icon provider (seen on Debian 13 with Qt 6.8.2: "Plain text document" under every locale), so
+    // the program's Chinese type names do not reach it there.
+    for (const QFileInfo& info : QDir(strFolder).entryInfoList(QDir::Files))
+        texts.removeAll(QMimeDatabase().mimeTypeForFile(info).comment());
+#endif
     return texts;
 }
 
