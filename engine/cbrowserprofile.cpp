@@ -3,7 +3,6 @@
 #include "desktop/cacceptlanguages.h"
 #include "engine/downloads/cdownloadmanager.h"
 #include "engine/legacy/clegacyclipboardreader.h"
-#include "engine/legacy/cmodaldialogbroker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +21,6 @@ namespace {
 QWebEngineProfile* s_pProfile = nullptr;
 CDownloadManager* s_pDownloads = nullptr;
 CLegacyClipboardReader* s_pClipboardReader = nullptr;
-CModalDialogBroker* s_pDialogBroker = nullptr;
 bool s_bInMemory = false;
 
 const QString kStorageName = QStringLiteral("Tarvel");
@@ -49,9 +47,8 @@ void RemoveDefaultFolder()
 QWebEngineProfile* CBrowserProfile::Get()
 {
     if (!s_pProfile) {
-        // Before the engine starts with the first profile, or the engine does not know the schemes.
+        // Before the engine starts with the first profile, or the engine does not know the scheme.
         CLegacyClipboardReader::RegisterScheme();
-        CModalDialogBroker::RegisterScheme();
         if (s_bInMemory) {
             s_pProfile = new QWebEngineProfile(QCoreApplication::instance());
         } else {
@@ -79,13 +76,10 @@ QWebEngineProfile* CBrowserProfile::Get()
         s_pDownloads = new CDownloadManager(s_pProfile);
         s_pClipboardReader = new CLegacyClipboardReader(s_pProfile);
         s_pProfile->installUrlSchemeHandler(CLegacyClipboardReader::Scheme(), s_pClipboardReader);
-        s_pDialogBroker = new CModalDialogBroker(s_pProfile);
-        s_pProfile->installUrlSchemeHandler(CModalDialogBroker::Scheme(), s_pDialogBroker);
         QObject::connect(s_pProfile, &QObject::destroyed, [] {
             s_pProfile = nullptr;
             s_pDownloads = nullptr;
             s_pClipboardReader = nullptr;
-            s_pDialogBroker = nullptr;
         });
     }
     return s_pProfile;
@@ -105,11 +99,6 @@ CDownloadManager* CBrowserProfile::Downloads()
 CLegacyClipboardReader* CBrowserProfile::ClipboardReader()
 {
     return s_pClipboardReader;
-}
-
-CModalDialogBroker* CBrowserProfile::DialogBroker()
-{
-    return s_pDialogBroker;
 }
 
 void CBrowserProfile::Release()
