@@ -17,9 +17,13 @@
 
 namespace {
 
-// The limit the test gives the program, well above what it holds with a calm page (about 200 MiB on Qt 6.4
-// under Xvfb) and far below what the floods reach within a minute without the limit (1.1 GB and more).
+// The limit the test gives the program, well above what it holds with a calm page (about 200 MiB on Qt 6.4,
+// 240 MiB on Qt 6.8, under Xvfb) and far below what the floods reach within a minute without the limit (1.1
+// GB and more).
 constexpr int kLimitMiB = 400;
+// What the page must at least make the program grow by before the limit is reached, so that a guard that did
+// nothing could not pass for one that worked.
+constexpr qint64 kHeadroomKiB = 100 * 1024;
 // How far past the limit the program may get before the page is down: the guard looks at least once a
 // second near the limit, and the engine takes a moment to end the renderer and to drop what it had queued.
 constexpr qint64 kOvershootKiB = 200 * 1024;
@@ -96,7 +100,7 @@ void tst_ShellMemory::pageFloodsTheShell()
     // Linux the nice value of the process's id is its main thread's alone.
     QCOMPARE(::setpriority(PRIO_PROCESS, id_t(shell.Process().Pid()), 19), 0);
     const qint64 nStartRssKiB = shell.Process().SettledRssKiB();
-    QVERIFY2(nStartRssKiB < kLimitMiB * 1024 / 2,
+    QVERIFY2(nStartRssKiB < kLimitMiB * 1024 - kHeadroomKiB,
         qPrintable(QStringLiteral("the program starts with %1 KiB").arg(nStartRssKiB)));
 
     m_server.addRoute(QStringLiteral("/w11"), FaultPage(script));
