@@ -57,9 +57,9 @@ external="$top/external"
 # Where a package cannot be fetched, the tests that run its suite skip, saying why; in CI (CI=true) they would
 # fail, and this fails at once.
 fetch_npm_packages() {
-    local spec sum missing=()
-    while read -r spec sum; do
-        [ -e "$external/${spec%@*}-${spec##*@}/.tarvel-fetched" ] || missing+=("$spec:$sum")
+    local package sum missing=()
+    while read -r package sum; do
+        [ -e "$external/${package%@*}-${package##*@}/.tarvel-fetched" ] || missing+=("$package:$sum")
     done < <(grep -v -E '^\s*(#|$)' "$top/scripts/npm-packages")
     [ "${#missing[@]}" -eq 0 ] && return 0
     mkdir -p "$external"
@@ -74,15 +74,15 @@ fetch_npm_packages() {
             echo "npm is missing: install it (sudo apt-get install npm) and run this again" >&2
             exit 1
         }
-        for spec in "${missing[@]}"; do
-            sum=${spec##*:}
-            spec=${spec%:*}
-            dir="$external/${spec%@*}-${spec##*@}"
+        for package in "${missing[@]}"; do
+            sum=${package##*:}
+            package=${package%:*}
+            dir="$external/${package%@*}-${package##*@}"
             [ -e "$dir/.tarvel-fetched" ] && continue
-            echo "Fetching $spec from npm's registry into $dir"
+            echo "Fetching $package from npm's registry into $dir"
             tmp=$(mktemp -d -t tarvel-npm.XXXXXX)
             trap 'rm -rf "$tmp"' EXIT
-            file=$(cd "$tmp" && npm pack "$spec" --cache "$tmp/cache" --loglevel=error --no-fund --no-audit | tail -n 1) \
+            file=$(cd "$tmp" && npm pack "$package" --cache "$tmp/cache" --loglevel=error --no-fund --no-audit | tail -n 1) \
                 && echo "$sum  $tmp/$file" | sha512sum -c --quiet \
                 && mkdir "$tmp/unpacked" && tar -xzf "$tmp/$file" -C "$tmp/unpacked" || exit 1
             rm -rf "$dir"

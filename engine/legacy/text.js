@@ -387,17 +387,18 @@ function escapeHtml(text) {
     return call(innerHTMLGet, holder);
 }
 
-function methods(table) {
+// Puts the table's functions on target as methods, each reporting its first use as prefix + its name.
+function methods(target, prefix, table) {
     const names = objectKeys(table);
     for (let i = 0; i < names.length; ++i) {
         const name = names[i];
         const fn = table[name];
-        defineProperty(proto, name, {
+        defineProperty(target, name, {
             __proto__: null,
             configurable: true,
             writable: true,
             value: function (...args) {
-                L.used('TextRange.' + name);
+                L.used(prefix + name);
                 return apply(fn, this, args);
             },
         });
@@ -478,7 +479,7 @@ accessors({
     offsetTop: { __proto__: null, get() { return call(rectTop, rect(this)); } },
 });
 
-methods({
+methods(proto, 'TextRange.', {
     select() {
         const st = stateOf(this);
         if (st.field) {
@@ -833,20 +834,7 @@ const selectionMethods = {
             call(selDeleteFromDocument, sel);
     },
 };
-const selectionNames = objectKeys(selectionMethods);
-for (let i = 0; i < selectionNames.length; ++i) {
-    const name = selectionNames[i];
-    const fn = selectionMethods[name];
-    defineProperty(selectionProto, name, {
-        __proto__: null,
-        configurable: true,
-        writable: true,
-        value: function (...args) {
-            L.used('document.selection.' + name);
-            return apply(fn, this, args);
-        },
-    });
-}
+methods(selectionProto, 'document.selection.', selectionMethods);
 
 // Libraries written for both engines take `document.selection || getSelection()` and then ask the object
 // for the standard selection's members; in the old engine's later document modes both existed. So the
