@@ -3,6 +3,7 @@
 #include "desktop/cacceptlanguages.h"
 #include "engine/downloads/cdownloadmanager.h"
 #include "engine/legacy/clegacyclipboardreader.h"
+#include "engine/legacy/cmodaldialogbroker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@ namespace {
 QWebEngineProfile* s_pProfile = nullptr;
 CDownloadManager* s_pDownloads = nullptr;
 CLegacyClipboardReader* s_pClipboardReader = nullptr;
+CModalDialogBroker* s_pDialogBroker = nullptr;
 bool s_bInMemory = false;
 
 const QString kStorageName = QStringLiteral("Tarvel");
@@ -47,8 +49,9 @@ void RemoveDefaultFolder()
 QWebEngineProfile* CBrowserProfile::Get()
 {
     if (!s_pProfile) {
-        // Before the engine starts with the first profile, or the engine does not know the scheme.
+        // Before the engine starts with the first profile, or the engine does not know the schemes.
         CLegacyClipboardReader::RegisterScheme();
+        CModalDialogBroker::RegisterScheme();
         if (s_bInMemory) {
             s_pProfile = new QWebEngineProfile(QCoreApplication::instance());
         } else {
@@ -76,10 +79,13 @@ QWebEngineProfile* CBrowserProfile::Get()
         s_pDownloads = new CDownloadManager(s_pProfile);
         s_pClipboardReader = new CLegacyClipboardReader(s_pProfile);
         s_pProfile->installUrlSchemeHandler(CLegacyClipboardReader::Scheme(), s_pClipboardReader);
+        s_pDialogBroker = new CModalDialogBroker(s_pProfile);
+        s_pProfile->installUrlSchemeHandler(CModalDialogBroker::Scheme(), s_pDialogBroker);
         QObject::connect(s_pProfile, &QObject::destroyed, [] {
             s_pProfile = nullptr;
             s_pDownloads = nullptr;
             s_pClipboardReader = nullptr;
+            s_pDialogBroker = nullptr;
         });
     }
     return s_pProfile;
@@ -99,6 +105,11 @@ CDownloadManager* CBrowserProfile::Downloads()
 CLegacyClipboardReader* CBrowserProfile::ClipboardReader()
 {
     return s_pClipboardReader;
+}
+
+CModalDialogBroker* CBrowserProfile::DialogBroker()
+{
+    return s_pDialogBroker;
 }
 
 void CBrowserProfile::Release()

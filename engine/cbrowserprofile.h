@@ -4,6 +4,7 @@
 
 class CDownloadManager;
 class CLegacyClipboardReader;
+class CModalDialogBroker;
 class QWebEngineProfile;
 
 // The engine's store of cookies, cache and local storage, kept per user on disk so that a login survives a
@@ -22,6 +23,8 @@ public:
     // The shell's answer to the home server's pages that read the clipboard; made with the store, none
     // before.
     static CLegacyClipboardReader* ClipboardReader();
+    // The shell's side of the home server's pages' modal dialogs; made with the store, none before.
+    static CModalDialogBroker* DialogBroker();
     // Ends the store once its pages are gone, while the toolkit is still whole: the engine then shuts the
     // store down as it is meant to, writing what it still holds in memory.
     static void Release();

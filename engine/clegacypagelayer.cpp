@@ -50,7 +50,7 @@ QString CLegacyPageLayer::ScriptName()
 // The whole layer is one named function, so that it can put itself into the frames that the engine gives no
 // script of their own (see prelude.js); each group is the body of a function of the layer's toolkit L.
 QWebEngineScript CLegacyPageLayer::Script(
-    const QString& strHomeOrigin, const CLegacyPageSwitches& switches) const
+    const QString& strHomeOrigin, const CLegacyPageSwitches& switches, const QByteArray& dialogContext) const
 {
     const QStringList groups = switches.ActiveGroups();
     if (groups.isEmpty())
@@ -61,10 +61,11 @@ QWebEngineScript CLegacyPageLayer::Script(
             += QStringLiteral("[%1, function (L) {\n%2\n}],\n").arg(Quoted(strGroup), ReadResource(strGroup));
     }
     const QString strSource
-        = QStringLiteral("(function tarvelLegacyPages(HOME, TOKEN, report) {\n'use strict';\n"
-                         "const GROUPS = [\n%1];\n%2\n})(%3, %4, null);\n")
+        = QStringLiteral("(function tarvelLegacyPages(HOME, TOKEN, report, DIALOG) {\n'use strict';\n"
+                         "const GROUPS = [\n%1];\n%2\n})(%3, %4, null, %5);\n")
               .arg(strGroups, ReadResource(QStringLiteral("prelude")), Quoted(strHomeOrigin),
-                  Quoted(m_strToken));
+                  Quoted(m_strToken),
+                  dialogContext.isEmpty() ? QStringLiteral("null") : QString::fromUtf8(dialogContext));
     QWebEngineScript script;
     script.setName(ScriptName());
     script.setWorldId(QWebEngineScript::MainWorld);

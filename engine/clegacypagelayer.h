@@ -19,8 +19,13 @@ public:
     CLegacyPageLayer();
 
     // The layer for pages of strHomeOrigin ("http://host:port"), with these switches; a script without a
-    // name (which nothing runs) when the layer or all of its groups are off.
-    QWebEngineScript Script(const QString& strHomeOrigin, const CLegacyPageSwitches& switches) const;
+    // name (which nothing runs) when the layer or all of its groups are off. A dialog's page also gets what
+    // the shell tells it about its call (dialogContext, a JSON object; empty for any other page).
+    QWebEngineScript Script(const QString& strHomeOrigin, const CLegacyPageSwitches& switches,
+        const QByteArray& dialogContext = QByteArray()) const;
+
+    // The secret under which the layer's script reports to this page's host and names the page to the shell.
+    const QString& Token() const { return m_strToken; }
 
     // Takes a console message that is one of the layer's reports, logs what it tells and answers true; any
     // other message is left alone.

@@ -13,7 +13,7 @@ struct SGroup
 // In the order the groups run: events first, as the others may fire events through it.
 constexpr std::array<SGroup, CLegacyPageSwitches::kGroupCount> kGroups {
     {{"Events", "events"}, {"ActiveXObject", "activex"}, {"Dom", "dom"}, {"Styles", "styles"},
-        {"Text", "text"}, {"Clipboard", "clipboard"}}};
+        {"Text", "text"}, {"Clipboard", "clipboard"}, {"Dialogs", "dialogs"}}};
 
 } // namespace
 

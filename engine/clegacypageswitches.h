@@ -15,8 +15,8 @@ class CSystemSettings;
 class CLegacyPageSwitches : public CRunSetting<CLegacyPageSwitches>
 {
 public:
-    enum class EGroup { Events, ActiveX, Dom, Styles, Text, Clipboard };
-    static constexpr int kGroupCount = 6;
+    enum class EGroup { Events, ActiveX, Dom, Styles, Text, Clipboard, Dialogs };
+    static constexpr int kGroupCount = 7;
 
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
@@ -31,11 +31,11 @@ public:
     static QString EnabledKey();
     static QString GroupKey(EGroup group);
 
-    // Keys Enabled, Events, ActiveXObject, Dom, Styles, Text and Clipboard, each true or false; a value that
-    // is neither is the settings' problem.
+    // Keys Enabled, Events, ActiveXObject, Dom, Styles, Text, Clipboard and Dialogs, each true or false; a
+    // value that is neither is the settings' problem.
     static CLegacyPageSwitches Read(CSystemSettings& settings);
 
 private:
     bool m_bEnabled = true;
-    std::array<bool, kGroupCount> m_groups {true, true, true, true, true, true};
+    std::array<bool, kGroupCount> m_groups {true, true, true, true, true, true, true};
 };

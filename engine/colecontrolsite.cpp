@@ -9,6 +9,7 @@
 #include "engine/enginelogging.h"
 #include "engine/iolecommandtarget.h"
 #include "engine/legacy/clegacyclipboardreader.h"
+#include "engine/legacy/cmodaldialogbroker.h"
 
 #include <QAction>
 #include <QAuthenticator>
@@ -104,17 +105,37 @@ void COleControlSite::javaScriptConsoleMessage(
 
 void COleControlSite::SetLegacyPages(const QString& strHomeOrigin, const CLegacyPageSwitches& switches)
 {
+    m_strHomeOrigin = strHomeOrigin;
+    m_legacySwitches = switches;
     const QList<QWebEngineScript> old = scripts().find(CLegacyPageLayer::ScriptName());
     for (const QWebEngineScript& script : old)
         scripts().remove(script);
-    const QWebEngineScript script = m_legacyPageLayer.Script(strHomeOrigin, switches);
+    const QWebEngineScript script = m_legacyPageLayer.Script(strHomeOrigin, switches, m_dialogContext);
     if (!script.name().isEmpty())
         scripts().insert(script);
-    // The shell answers the clipboard reads of the same pages, while their clipboard group runs.
-    if (CLegacyClipboardReader* pReader = CBrowserProfile::ClipboardReader()) {
-        const bool bClipboard = switches.IsEnabled() && switches.IsOn(CLegacyPageSwitches::EGroup::Clipboard);
-        pReader->SetHomeOrigin(bClipboard ? strHomeOrigin : QString());
+    const auto isOn = [&](CLegacyPageSwitches::EGroup group) {
+        return switches.IsEnabled() && switches.IsOn(group);
+    };
+    // The shell answers the clipboard reads and the dialogs of the same pages, while their groups run.
+    if (CLegacyClipboardReader* pReader = CBrowserProfile::ClipboardReader())
+        pReader->SetHomeOrigin(isOn(CLegacyPageSwitches::EGroup::Clipboard) ? strHomeOrigin : QString());
+    if (CModalDialogBroker* pBroker = CBrowserProfile::DialogBroker()) {
+        pBroker->SetHomeOrigin(isOn(CLegacyPageSwitches::EGroup::Dialogs) ? strHomeOrigin : QString());
+        pBroker->AddSite(m_legacyPageLayer.Token(), this);
     }
+}
+
+void COleControlSite::SetDialogContext(const QByteArray& context)
+{
+    m_dialogContext = context;
+    SetLegacyPages(m_strHomeOrigin, m_legacySwitches);
+}
+
+COleControlSite* COleControlSite::NewWindowSite()
+{
+    COleControlSite* pSite = CreatePopupSite();
+    pSite->SetSilent(m_bSilent);
+    return pSite;
 }
 
 bool COleControlSite::acceptNavigationRequest(const QUrl& url, NavigationType type, bool bMainFrame)
@@ -224,8 +245,7 @@ void COleControlSite::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
     QWidget* pOwner = nullptr;
     if (QWebEngineView* pView = QWebEngineView::forPage(this))
         pOwner = pView->window();
-    COleControlSite* pSite = CreatePopupSite();
-    pSite->SetSilent(m_bSilent);
+    COleControlSite* pSite = NewWindowSite();
     auto* pWindow = new CPopupBrowserWindow(pSite, pOwner);
     request.openIn(pSite);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

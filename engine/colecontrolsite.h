@@ -35,6 +35,12 @@ public:
     // from the next document on; a layer given before is replaced.
     void SetLegacyPages(const QString& strHomeOrigin, const CLegacyPageSwitches& switches);
 
+    // A dialog's page (showModalDialog) also gets what the shell tells it about its call, a JSON object.
+    void SetDialogContext(const QByteArray& context);
+    // The site for a window of this page's, silent as this one is: one of the same kind, so that it answers
+    // as this one does.
+    COleControlSite* NewWindowSite();
+
     // The command target through which the engine asks the host, or none: then scripts go on after an error.
     virtual IOleCommandTarget* GetCommandTarget() { return nullptr; }
 
@@ -73,5 +79,8 @@ private:
     bool m_bHasLoaded = false;
     CScriptErrorMonitor m_scriptErrorMonitor;
     CLegacyPageLayer m_legacyPageLayer;
+    QString m_strHomeOrigin;
+    CLegacyPageSwitches m_legacySwitches;
+    QByteArray m_dialogContext;
     CScriptStopper m_scriptStopper;
 };

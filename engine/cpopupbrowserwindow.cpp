@@ -104,6 +104,15 @@ void CPopupBrowserWindow::OnGeometryChangeRequested(const QRect& geometry)
 {
     m_requested = geometry;
     m_bRequestHasFrame = m_bFrameSeen;
+    m_bRequestByCorner = false;
+    KeepOnScreen();
+}
+
+void CPopupBrowserWindow::PlaceByCorner(const QRect& place)
+{
+    m_requested = place;
+    m_bRequestHasFrame = false;
+    m_bRequestByCorner = true;
     KeepOnScreen();
 }
 
@@ -114,7 +123,9 @@ void CPopupBrowserWindow::KeepOnScreen()
 {
     const QMargins margins = FrameMargins();
     QRect rect = frameGeometry();
-    if (!m_requested.isNull())
+    if (!m_requested.isNull() && m_bRequestByCorner)
+        rect = QRect(m_requested.topLeft(), m_requested.size().grownBy(margins));
+    else if (!m_requested.isNull())
         rect = m_bRequestHasFrame ? m_requested : m_requested.marginsAdded(margins);
     if (const QScreen* pScreen = screen()) {
         const QRect available = pScreen->availableGeometry();

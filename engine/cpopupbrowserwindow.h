@@ -31,6 +31,9 @@ public:
     static constexpr int kCaptionIntervalMs = 250;
     // Shows the window once its page starts loading an address other than about:blank.
     void ShowOnceLoading();
+    // Puts the window's outer corner at place's corner and gives its page place's size, kept on the screen as
+    // a page's own request is.
+    void PlaceByCorner(const QRect& place);
 
 private:
     // The table of the main window or of the pop-up that the new window comes from.
@@ -56,6 +59,8 @@ private:
     // Whether it counts the frame in: it does once the frame is known; before that the engine asks for the
     // size of the page itself (window.open's features).
     bool m_bRequestHasFrame = false;
+    // Whether the request's corner is the outer one and its size the page's (PlaceByCorner).
+    bool m_bRequestByCorner = false;
     QMetaObject::Connection m_showOnLoad;
     // The title that the caption does not show yet; none when it shows the last one.
     std::optional<QString> m_strPendingTitle;

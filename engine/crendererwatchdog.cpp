@@ -1,6 +1,8 @@
 #include "engine/crendererwatchdog.h"
 
+#include "engine/cbrowserprofile.h"
 #include "engine/enginelogging.h"
+#include "engine/legacy/cmodaldialogbroker.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -77,6 +79,13 @@ void CRendererWatchdog::OnNoAnswer()
     // inside the engine's download callback, and the renderer's answers with it: no answer then says nothing
     // about the renderer. Asked again once the question is gone.
     if (QApplication::activeModalWidget()) {
+        Ask();
+        return;
+    }
+    // A page that waits for its modal dialog (showModalDialog) holds its renderer on purpose; the dialog's
+    // end lets it go on.
+    if (const CModalDialogBroker* pBroker = CBrowserProfile::DialogBroker();
+        pBroker && pBroker->IsWaiting(m_pPage)) {
         Ask();
         return;
     }

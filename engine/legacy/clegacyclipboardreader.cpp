@@ -1,13 +1,13 @@
 #include "engine/legacy/clegacyclipboardreader.h"
 
 #include "engine/enginelogging.h"
+#include "engine/legacy/cshellscheme.h"
 #include "framework/cuseractivation.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
 
 QByteArray CLegacyClipboardReader::Scheme()
 {
@@ -16,17 +16,7 @@ QByteArray CLegacyClipboardReader::Scheme()
 
 void CLegacyClipboardReader::RegisterScheme()
 {
-    // Once per process: the engine takes schemes only before it starts, and keeps them.
-    static bool bRegistered = false;
-    if (bRegistered)
-        return;
-    bRegistered = true;
-    QWebEngineUrlScheme scheme(Scheme());
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // A page of the home server is of another origin than this scheme: without CORS the engine would not
-    // let it read the answer. Who may read is decided in requestStarted, by the request's initiator.
-    scheme.setFlags(QWebEngineUrlScheme::CorsEnabled | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    CShellScheme::Register(Scheme());
 }
 
 CLegacyClipboardReader::CLegacyClipboardReader(QObject* pParent)
@@ -36,23 +26,9 @@ CLegacyClipboardReader::CLegacyClipboardReader(QObject* pParent)
     CUserActivation::Count();
 }
 
-namespace {
-
-QString OriginOf(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return QString();
-    QString strOrigin = url.scheme() + QStringLiteral("://") + url.host();
-    if (url.port() != -1)
-        strOrigin += QLatin1Char(':') + QString::number(url.port());
-    return strOrigin;
-}
-
-} // namespace
-
 void CLegacyClipboardReader::requestStarted(QWebEngineUrlRequestJob* pJob)
 {
-    const QString strOrigin = OriginOf(pJob->initiator());
+    const QString strOrigin = CShellScheme::OriginOf(pJob->initiator());
     if (pJob->requestUrl().path() != QStringLiteral("clipboard") || pJob->requestMethod() != "GET") {
         pJob->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

@@ -1,6 +1,6 @@
-// The prelude of the legacy-page layer. It runs inside function tarvelLegacyPages(HOME, TOKEN, report), after
-// GROUPS (the groups switched on, each [name, function (L)]), before any script of the page: everything that it
-// and the groups rely on is taken here, before the page can replace it. Nothing of it is left on the page but
+// The prelude of the legacy-page layer. It runs inside function tarvelLegacyPages(HOME, TOKEN, report, DIALOG),
+// after GROUPS (the groups switched on, each [name, function (L)]), before any script of the page: everything that
+// it and the groups rely on is taken here, before the page can replace it. Nothing of it is left on the page but
 // the old engine's APIs that the groups define.
 
 const w = window, doc = document;
@@ -133,6 +133,10 @@ const L = {
     __proto__: null,
     win: w,
     doc,
+    // The page's secret towards the shell, and what the shell tells a dialog's page about its call (null in
+    // any other page and in frames).
+    token: TOKEN,
+    dialog: DIALOG || null,
     used,
     define,
     accessor,
