@@ -52,8 +52,8 @@ CModalDialogCall::CModalDialogCall(const QString& strId, COleControlSite* pCalle
     connect(m_pDialogSite, &QWebEnginePage::loadFinished, this, &CModalDialogCall::OnDialogLoaded);
     connect(m_pDialogSite, &QWebEnginePage::renderProcessPidChanged, this,
         &CModalDialogCall::DialogRendererStarted);
-    connect(
-        m_pDialogSite, &QWebEnginePage::renderProcessTerminated, this, [this] { Fail("its renderer died"); });
+    connect(m_pDialogSite, &QWebEnginePage::renderProcessTerminated, this,
+        &CModalDialogCall::OnDialogRendererGone);
     m_pDialogSite->load(url);
     // Qt WebEngine 6.4.2 tells of no renderer when it puts the page into one that already runs (over the
     // engine's limit of renderers) and that does not answer: its pid is checked again while the page is late.
@@ -154,6 +154,7 @@ void CModalDialogCall::Show()
 {
     if (!m_pWindow || m_pWindow->isVisible() || m_bFailed)
         return;
+    m_bDialogShown = true;
     m_pWindow->show();
     m_pWindow->activateWindow();
 }
@@ -171,6 +172,16 @@ void CModalDialogCall::Fail(const char* pszWhy)
     m_bFailed = true;
     if (m_pWindow)
         QTimer::singleShot(0, m_pWindow, &QWidget::close);
+}
+
+// Qt WebEngine 6.8.2 also tells of the renderer's end when the closed dialog's page is deleted (on the way to
+// the window's destroyed()); 6.4.2 does not. The window is hidden by then: that end is the dialog's close,
+// whose value stands.
+void CModalDialogCall::OnDialogRendererGone()
+{
+    if (m_bDialogShown && m_pWindow && !m_pWindow->isVisible())
+        return;
+    Fail("its renderer died");
 }
 
 void CModalDialogCall::OnDialogClosed()

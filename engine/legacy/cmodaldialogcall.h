@@ -62,6 +62,7 @@ Q_SIGNALS:
 private:
     void OnDialogLoaded(bool bOk);
     void Show();
+    void OnDialogRendererGone();
     void OnDialogClosed();
     void OnCallerGone();
     void Reply(QPointer<QWebEngineUrlRequestJob>& pJob, const QByteArray& body);
@@ -79,6 +80,7 @@ private:
     QByteArray m_pendingOperation;
     QByteArray m_returnValue;
     bool m_bDialogLoaded = false;
+    bool m_bDialogShown = false;
     bool m_bDialogClosed = false;
     bool m_bFailed = false;
     bool m_bEnded = false;

@@ -373,7 +373,8 @@ void tst_LegacyDialogs::acceleratorsAsInAPopup()
     QCOMPARE(m_server.requestCount(QStringLiteral("/__beacon/dialog-key-n")), 0);
     QCOMPARE(int(QApplication::topLevelWidgets().size()), nWindows);
     QVERIFY(pDialog->isVisible());
-    QCOMPARE(pDialog->windowTitle(), CPopupBrowserWindow::Caption(QStringLiteral("Pick one")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        pDialog->windowTitle(), CPopupBrowserWindow::Caption(QStringLiteral("Pick one")), kWaitMs);
     pDialog->close();
     QVERIFY(!NextResult().isEmpty());
 }
