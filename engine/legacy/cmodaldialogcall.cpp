@@ -6,6 +6,7 @@
 #include "engine/legacy/cmodaldialogwindow.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +50,7 @@ CModalDialogCall::CModalDialogCall(const QString& strId, COleControlSite* pCalle
     m_pWindow = new CModalDialogWindow(
         m_pDialogSite, pCallerView ? pCallerView->window() : nullptr, features, bModal);
     connect(m_pWindow, &QObject::destroyed, this, &CModalDialogCall::OnDialogClosed);
+    m_pWindow->installEventFilter(this);
     connect(m_pDialogSite, &QWebEnginePage::loadFinished, this, &CModalDialogCall::OnDialogLoaded);
     connect(m_pDialogSite, &QWebEnginePage::renderProcessPidChanged, this,
         &CModalDialogCall::DialogRendererStarted);
@@ -154,7 +156,6 @@ void CModalDialogCall::Show()
 {
     if (!m_pWindow || m_pWindow->isVisible() || m_bFailed)
         return;
-    m_bDialogShown = true;
     m_pWindow->show();
     m_pWindow->activateWindow();
 }
@@ -174,14 +175,20 @@ void CModalDialogCall::Fail(const char* pszWhy)
         QTimer::singleShot(0, m_pWindow, &QWidget::close);
 }
 
-// Qt WebEngine 6.8.2 also tells of the renderer's end when the closed dialog's page is deleted (on the way to
-// the window's destroyed()); 6.4.2 does not. The window is hidden by then: that end is the dialog's close,
-// whose value stands.
+// Qt WebEngine 6.8.2 ends the page's renderer as its view closes, and tells of it before the window has gone
+// (6.4.2 does not): that end is the dialog's close, whose value stands.
 void CModalDialogCall::OnDialogRendererGone()
 {
-    if (m_bDialogShown && m_pWindow && !m_pWindow->isVisible())
+    if (m_bDialogClosing)
         return;
     Fail("its renderer died");
+}
+
+bool CModalDialogCall::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pWindow && pEvent->type() == QEvent::Close)
+        m_bDialogClosing = true;
+    return false;
 }
 
 void CModalDialogCall::OnDialogClosed()

@@ -59,6 +59,10 @@ Q_SIGNALS:
     void DialogRendererStarted(qint64 nPid);
     void Ended();
 
+protected:
+    // Tells the dialog window's close as it begins.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
     void OnDialogLoaded(bool bOk);
     void Show();
@@ -80,7 +84,7 @@ private:
     QByteArray m_pendingOperation;
     QByteArray m_returnValue;
     bool m_bDialogLoaded = false;
-    bool m_bDialogShown = false;
+    bool m_bDialogClosing = false;
     bool m_bDialogClosed = false;
     bool m_bFailed = false;
     bool m_bEnded = false;
