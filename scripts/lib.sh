@@ -1,4 +1,4 @@
-# Shared by scripts/run, scripts/test, scripts/bench and scripts/test-release: install what is missing, build
+# Shared by scripts/run, scripts/test, scripts/bench, scripts/test-release and scripts/bench-release: install what is missing, build
 # into build/ (or TARVEL_BUILD_DIR), run under a virtual X server with a session bus of its own, make and enter
 # the systems of other releases.
 # shellcheck shell=bash
@@ -238,6 +238,56 @@ in_root() {
         exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             HOME=/root LANG=C.UTF-8 CI="${CI:-}" "$@"
     ' in_root "$root" "$@"
+}
+
+# The release of another system: the first argument when it names one (release_named=1, to shift it), else the
+# other release than this machine's. An argument that is neither a release nor an option is refused, unless a
+# second argument says that such a word is the caller's own (a benchmark's name).
+#   choose_release "${1:-}" [words]
+choose_release() {
+    release_named=0
+    local other=-*
+    [ -n "${2:-}" ] && other=*
+    case "$1" in
+    bookworm | trixie)
+        release=$1
+        release_named=1
+        ;;
+    $other | "")
+        case "$(debian_release)" in
+        bookworm) release=trixie ;;
+        trixie) release=bookworm ;;
+        *)
+            echo "This machine runs neither Debian 12 nor 13: name the release (bookworm or trixie)" >&2
+            exit 1
+            ;;
+        esac
+        ;;
+    *)
+        echo "Unknown release '$1': bookworm or trixie" >&2
+        exit 1
+        ;;
+    esac
+}
+
+# Copies the work tree as it is (the files that git tracks or would track, and the npm packages fetched into
+# external/, without build/) to src/tarvel in the system given. A file whose content is that of the last copy
+# keeps that copy's time, so the build folder beside the copy builds only what changed.
+copy_tree_into() {
+    local copy="$1/src/tarvel"
+    rm -rf "$copy.new"
+    mkdir -p "$copy.new"
+    git -C "$top" ls-files -z --cached --others --exclude-standard |
+        (cd "$top" && tar --null --files-from=- --ignore-failed-read -c 2>/dev/null) | tar -x -m -C "$copy.new"
+    # The npm packages, which git ignores: that system's suite runs without the network.
+    if [ -d "$external" ]; then cp -a "$external" "$copy.new/"; fi
+    if [ -d "$copy" ]; then
+        (cd "$copy.new" && find . -type f -print0) | while IFS= read -r -d '' file; do
+            if cmp -s "$copy.new/$file" "$copy/$file"; then touch -r "$copy/$file" "$copy.new/$file"; fi
+        done
+    fi
+    rm -rf "$copy"
+    mv "$copy.new" "$copy"
 }
 
 # Makes, once, a minimal system of a Debian release in the folder given, from this machine's mirror, with the
