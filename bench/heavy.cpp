@@ -3,8 +3,8 @@
 // CBenchProgram::AddWithoutLegacyPages), the bare engine window and chromium --app, in one run.
 // Each round starts every program cold (a fresh home, empty caches) and then, once all have run, warm (a
 // second start on the same home, whatever the engine kept in its caches). For every start: the time from the
-// spawn to the application's first sync request and to its "booted" report, and the PSS of the whole process
-// tree once it has booted.
+// spawn to the request for the page (the program's own start), to the application's first sync request and to
+// its "booted" report, and the PSS of the whole process tree once it has booted.
 //
 //   bench/heavy [--rounds N] [--settle-ms M] [--script-kb K] [--chart FILE.png]
 
@@ -23,11 +23,14 @@
 
 namespace {
 
+const QString kPage = QStringLiteral("page");
 const QString kSync = QStringLiteral("sync");
 const QString kBooted = QStringLiteral("booted");
 const QString kPss = QStringLiteral("PSS");
-const QList<CBenchResults::Measure> kMeasures = {{kSync, QStringLiteral("s"), 6, 3},
-    {kBooted, QStringLiteral("s"), 6, 3}, {kPss, QStringLiteral("MiB"), 7, 1}};
+const QList<CBenchResults::Measure> kMeasures
+    = {{kPage, QStringLiteral("s"), 6, 3}, {kSync, QStringLiteral("s"), 6, 3},
+        {kBooted, QStringLiteral("s"), 6, 3}, {kPss, QStringLiteral("MiB"), 7, 1}};
+const QString kHomePath = QStringLiteral("/w11");
 const QStringList kScenarios = {QStringLiteral("cold"), QStringLiteral("warm")};
 
 } // namespace
@@ -48,12 +51,11 @@ int main(int argc, char** argv)
     CHeavyApplication::Options options;
     options.nScriptBytes = bench.Parser().value(scriptKb).toLongLong() * 1024;
     const CHeavyApplication application(options);
-    application.Serve(server, QStringLiteral("/w11"));
+    application.Serve(server, kHomePath);
     std::printf("heavy application: %.2f MiB of script in %d files\n", application.ScriptBytes() / 1048576.0,
         options.nScriptFiles);
 
-    QList<CBenchProgram> programs
-        = CBenchProgram::Compared(CBenchProgram::HomeAddress(QStringLiteral("/w11")));
+    QList<CBenchProgram> programs = CBenchProgram::Compared(CBenchProgram::HomeAddress(kHomePath));
     CBenchProgram::AddWithoutLegacyPages(programs);
     CBenchResults results;
     const int nRounds = bench.Rounds();
@@ -70,15 +72,21 @@ int main(int argc, char** argv)
                 run.Start();
                 const double dBooted
                     = run.WaitForRequest(QString::fromLatin1(CHeavyApplication::BootedBeacon));
+                // Up to the page's request it is the program's own start; after it, the engine's work on the
+                // page.
+                const double dPage = run.SecondsToRequest(kHomePath);
                 const double dSync = run.SecondsToRequest(QString::fromLatin1(CHeavyApplication::SyncPath));
                 const CProgramRun::TreeMemory memory = run.MemoryAfter(bench.SettleMs());
                 run.Stop();
+                results.Add(strSeries, kPage, dPage);
                 results.Add(strSeries, kSync, dSync);
                 results.Add(strSeries, kBooted, dBooted);
                 results.Add(strSeries, kPss, dBooted < 0 ? -1 : memory.dPssMiB);
-                std::printf("round %d  %-25s sync %s s  booted %s s  PSS %7.1f MiB  %d processes\n", nRound,
-                    qPrintable(strSeries), qPrintable(CBenchResults::Format(dSync, kMeasures.at(0))),
-                    qPrintable(CBenchResults::Format(dBooted, kMeasures.at(1))), memory.dPssMiB,
+                std::printf(
+                    "round %d  %-25s page %s s  sync %s s  booted %s s  PSS %7.1f MiB  %d processes\n",
+                    nRound, qPrintable(strSeries), qPrintable(CBenchResults::Format(dPage, kMeasures.at(0))),
+                    qPrintable(CBenchResults::Format(dSync, kMeasures.at(1))),
+                    qPrintable(CBenchResults::Format(dBooted, kMeasures.at(2))), memory.dPssMiB,
                     memory.nProcesses);
                 std::fflush(stdout);
             }
