@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -17,6 +18,9 @@
 using namespace TarvelTest;
 
 namespace {
+
+// Well over the toolkit's wait before it asks for a tool tip (700 ms).
+constexpr int kToolTipPatienceMs = 2000;
 
 // Its titles are the sentinels of the test that no prompt shows: a tool tip of the page's own is on show, so
 // one of the program's would be too. Its last key comes back as a beacon after the program has seen them all.
@@ -152,7 +156,24 @@ void tst_UiTexts::noPromptEverShown()
     for (const auto& [point, strPageTip] : points) {
         QToolTip::hideText();
         QTest::mouseMove(pEngine, point);
-        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text() == strPageTip, kWaitMs);
+        // The toolkit asks for a tool tip once the pointer has rested, and not again until it moves; the
+        // engine gives the view the page's title only once its renderer has placed the pointer, which on a
+        // loaded machine can be after that question (Qt WebEngine 6.4.2). A user's hand moves on: so does
+        // this one, by a pixel, when no tip has come for a while.
+        QElapsedTimer sinceMove;
+        sinceMove.start();
+        int nMoves = 0;
+        QVERIFY(TarvelTest::WaitUntil(
+            [&] {
+                if (QToolTip::isVisible() && QToolTip::text() == strPageTip)
+                    return true;
+                if (sinceMove.elapsed() > kToolTipPatienceMs) {
+                    QTest::mouseMove(pEngine, point + QPoint(++nMoves % 2, 0));
+                    sinceMove.restart();
+                }
+                return false;
+            },
+            kWaitMs));
         QCOMPARE(shownPrompts(), QStringList());
     }
     for (Qt::Key key :
