@@ -105,26 +105,6 @@ void CHtmlView::RestoreState(const CWindowState& state)
         m_pSite->setZoomFactor(state.m_dZoomFactor);
 }
 
-// The engine puts a page of the same site into the renderer that held the one before, and a renderer keeps
-// what its script heap and caches grew to: under Qt WebEngine 6.4 (Chromium 102) the heavy application's
-// renderer was a quarter larger after a working day, and New would have started the day there. Qt WebEngine
-// (6.4, 6.8) discards only a page that it does not show: hidden for that moment, the page hands its renderer
-// back (the engine ends it when no other window holds a page of it) and keeps its history; made active
-// again it would load its last address anew, which the new document's load that follows replaces.
-void CHtmlView::OnInitialUpdate()
-{
-    CView::OnInitialUpdate();
-    // The first document of the run: the page has loaded nothing yet.
-    if (!m_pSite || m_pSite->renderProcessPid() <= 0
-        || m_pSite->lifecycleState() != QWebEnginePage::LifecycleState::Active)
-        return;
-    const bool bVisible = m_pSite->isVisible();
-    m_pSite->setVisible(false);
-    m_pSite->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
-    m_pSite->setLifecycleState(QWebEnginePage::LifecycleState::Active);
-    m_pSite->setVisible(bVisible);
-}
-
 void CHtmlView::Navigate2(const QString& strURL)
 {
     const QUrl url = QUrl::fromUserInput(strURL);

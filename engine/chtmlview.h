@@ -30,8 +30,6 @@ public:
     // The page's zoom, as the user set it with Ctrl and the wheel.
     void SaveState(CWindowState& state) const override;
     void RestoreState(const CWindowState& state) override;
-    // A new document: the page's renderer is let go, so that the next load starts in a renderer of its own.
-    void OnInitialUpdate() override;
 
     // Loads the address in this view. The text goes to the engine as given; an address that the engine cannot
     // make anything of loads nothing. A page whose scripts hold its renderer for good does not keep the load
