@@ -5,12 +5,13 @@
 // outside as a user drives it: key presses from xdotool, commands over the session bus. The PSS of the whole
 // process tree and of the shell's own process at the start and after each fifth of the navigations, the slope
 // of both over the day, and the tree once New (Ctrl+N) has put the start page back, against the tree at the
-// start.
+// start; each also without its file mappings, and split by kind of process and of mapping.
 //
 //   bench/workday [--scale F] [--navigations N] [--popups N] [--downloads N] [--prints N] [--settle-ms M]
 
 #include "cfixtureserver.h"
 #include "cheavyapplication.h"
+#include "cprocesstreecpu.h"
 #include "cprocesstreememory.h"
 #include "cprogramrun.h"
 #include "cshellsession.h"
@@ -75,7 +76,26 @@ struct Memory
     int nNavigations = 0;
     double dTreeMiB = 0;
     double dShellMiB = 0;
+    // The part of each that is not mapped from files (see CProcessTreeMemory::PssKiBByMapping): what the
+    // processes allocated. The rest moves by tens of MiB as other programs on the machine that map the same
+    // libraries and fonts (other Qt WebEngine programs above all) come and go.
+    double dTreeOwnMiB = 0;
+    double dShellOwnMiB = 0;
+    // Where it is: the tree's PSS by kind of process, the shell's by kind of mapping.
+    QMap<QString, double> treeByKind;
+    QMap<QString, double> shellByMapping;
 };
+
+// A process's PSS, in MiB, without its file mappings.
+double OwnMiB(const QMap<QString, qint64>& byMapping)
+{
+    qint64 nKiB = 0;
+    for (auto it = byMapping.cbegin(); it != byMapping.cend(); ++it) {
+        if (it.key() != QLatin1String("file"))
+            nKiB += it.value();
+    }
+    return nKiB / 1024.0;
+}
 
 // Least squares over the readings: MiB per 100 navigations.
 double Slope(const QList<Memory>& readings, double Memory::*pField)
@@ -162,10 +182,22 @@ public:
     Memory Measure(int nNavigations, int nSettleMs)
     {
         QTest::qWait(nSettleMs);
-        const QList<qint64> tree
-            = CProcessTreeMemory::Alive(CProcessTreeMemory::Tree(m_shell.Process().Pid()));
-        return {nNavigations, CProcessTreeMemory::PssKiB(tree) / 1024.0,
-            CProcessTreeMemory::PssKiB({m_shell.Process().Pid()}) / 1024.0};
+        const qint64 nShell = m_shell.Process().Pid();
+        const QList<qint64> tree = CProcessTreeMemory::Alive(CProcessTreeMemory::Tree(nShell));
+        Memory memory {nNavigations, CProcessTreeMemory::PssKiB(tree) / 1024.0,
+            CProcessTreeMemory::PssKiB({nShell}) / 1024.0, 0, 0, {}, {}};
+        for (const qint64 nPid : tree) {
+            const QMap<QString, qint64> mappings = CProcessTreeMemory::PssKiBByMapping(nPid);
+            memory.dTreeOwnMiB += OwnMiB(mappings);
+            memory.treeByKind[CProcessTreeCpu::Kind(nPid, nShell)]
+                += CProcessTreeMemory::PssKiB({nPid}) / 1024.0;
+            if (nPid != nShell)
+                continue;
+            memory.dShellOwnMiB = OwnMiB(mappings);
+            for (auto it = mappings.cbegin(); it != mappings.cend(); ++it)
+                memory.shellByMapping[it.key()] = it.value() / 1024.0;
+        }
+        return memory;
     }
 
     bool Exit() { return m_shell.Exit(); }
@@ -189,9 +221,25 @@ private:
 
 void PrintMemory(const Memory& memory, const QString& strWhen)
 {
-    std::printf("%-26s tree PSS %7.1f MiB  shell PSS %6.1f MiB\n", qPrintable(strWhen), memory.dTreeMiB,
-        memory.dShellMiB);
+    std::printf("%-26s tree PSS %6.1f MiB (not files %6.1f)  shell PSS %6.1f MiB (not files %5.1f)\n",
+        qPrintable(strWhen), memory.dTreeMiB, memory.dTreeOwnMiB, memory.dShellMiB, memory.dShellOwnMiB);
+    const auto parts = [](const QMap<QString, double>& miB) {
+        QStringList list;
+        for (auto it = miB.cbegin(); it != miB.cend(); ++it)
+            list << QStringLiteral("%1 %2").arg(it.key()).arg(it.value(), 0, 'f', 1);
+        return list.join(QStringLiteral(", "));
+    };
+    std::printf("%-26s tree: %s; shell: %s\n", "", qPrintable(parts(memory.treeByKind)),
+        qPrintable(parts(memory.shellByMapping)));
     std::fflush(stdout);
+}
+
+// Of the tree and the shell, in MiB per 100 navigations.
+void PrintSlopes(const char* pszWhat, const QList<Memory>& readings)
+{
+    std::printf("%s: tree %+.2f (not files %+.2f), shell %+.2f (not files %+.2f) MiB per 100 navigations\n",
+        pszWhat, Slope(readings, &Memory::dTreeMiB), Slope(readings, &Memory::dTreeOwnMiB),
+        Slope(readings, &Memory::dShellMiB), Slope(readings, &Memory::dShellOwnMiB));
 }
 
 } // namespace
@@ -277,24 +325,21 @@ int main(int argc, char** argv)
                     + QStringLiteral(" (%1 s)").arg(clock.elapsed() / 1000));
         }
     }
-    std::printf("slope: tree %+.2f MiB per 100 navigations, shell %+.2f MiB per 100 navigations\n",
-        Slope(readings, &Memory::dTreeMiB), Slope(readings, &Memory::dShellMiB));
+    PrintSlopes("slope", readings);
     // The first fifth also fills the engine's caches and loads the print dialog's plug-ins once; what piles
     // up day by day shows in the slope after it.
-    if (readings.size() > 2) {
-        std::printf(
-            "slope after the first fifth: tree %+.2f MiB per 100 navigations, shell %+.2f MiB per 100\n",
-            Slope(readings.mid(1), &Memory::dTreeMiB), Slope(readings.mid(1), &Memory::dShellMiB));
-    }
-    std::printf("growth over the day: tree %+.1f MiB, shell %+.1f MiB\n",
-        readings.last().dTreeMiB - readings.first().dTreeMiB,
-        readings.last().dShellMiB - readings.first().dShellMiB);
+    if (readings.size() > 2)
+        PrintSlopes("slope after the first fifth", readings.mid(1));
+    const Memory& start = readings.first();
+    std::printf("growth over the day: tree %+.1f MiB (not files %+.1f), shell %+.1f MiB (not files %+.1f)\n",
+        readings.last().dTreeMiB - start.dTreeMiB, readings.last().dTreeOwnMiB - start.dTreeOwnMiB,
+        readings.last().dShellMiB - start.dShellMiB, readings.last().dShellOwnMiB - start.dShellOwnMiB);
     if (day.NewUntilBooted()) {
         const Memory afterNew = day.Measure(readings.last().nNavigations, nSettleMs);
         PrintMemory(afterNew, QStringLiteral("after New (Ctrl+N)"));
-        std::printf("tree after New / tree at the start: %.2f (%+.1f%%)\n",
-            afterNew.dTreeMiB / readings.first().dTreeMiB,
-            (afterNew.dTreeMiB / readings.first().dTreeMiB - 1) * 100);
+        std::printf("tree after New / tree at the start: %.2f (%+.1f%%); not files: %.2f (%+.1f%%)\n",
+            afterNew.dTreeMiB / start.dTreeMiB, (afterNew.dTreeMiB / start.dTreeMiB - 1) * 100,
+            afterNew.dTreeOwnMiB / start.dTreeOwnMiB, (afterNew.dTreeOwnMiB / start.dTreeOwnMiB - 1) * 100);
     } else {
         failures << QStringLiteral("New (Ctrl+N) did not boot the application again");
     }

@@ -86,6 +86,41 @@ qint64 CProcessTreeMemory::RssKiB(const QList<qint64>& pids)
     return SumOfRollupField(pids, QStringLiteral("Rss"));
 }
 
+QMap<QString, qint64> CProcessTreeMemory::PssKiBByMapping(qint64 nPid)
+{
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(nPid));
+    QMap<QString, qint64> byMapping;
+    if (!smaps.open(QIODevice::ReadOnly))
+        return byMapping;
+    // A mapping's line: its addresses, permissions, offset, device, inode, then its name if it has one.
+    const QRegularExpression header(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ \\S+ \\S+ \\S+ \\S+ *(.*)$"));
+    QString strKind;
+    // Read whole: a file of /proc tells no size, and QFile takes it to be at its end at once.
+    const QList<QByteArray> lines = smaps.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        const QString strLine = QString::fromLocal8Bit(line).trimmed();
+        if (const QRegularExpressionMatch match = header.match(strLine); match.hasMatch()) {
+            const QString strName = match.captured(1);
+            if (strName == QLatin1String("[heap]"))
+                strKind = QStringLiteral("heap");
+            else if (strName.isEmpty() || strName.startsWith(QLatin1String("[anon")))
+                strKind = QStringLiteral("anon");
+            else if (strName.startsWith(QLatin1String("/memfd:"))
+                || strName.startsWith(QLatin1String("/dev/shm"))
+                || strName.endsWith(QLatin1String("(deleted)")))
+                strKind = QStringLiteral("shared");
+            else if (strName.startsWith(QLatin1Char('/')))
+                strKind = QStringLiteral("file");
+            else
+                strKind = QStringLiteral("other");
+        } else if (strLine.startsWith(QLatin1String("Pss:"))) {
+            byMapping[strKind]
+                += strLine.section(QLatin1Char(' '), 1, 1, QString::SectionSkipEmpty).toLongLong();
+        }
+    }
+    return byMapping;
+}
+
 qint64 CProcessTreeMemory::SumOfRollupField(const QList<qint64>& pids, const QString& strField)
 {
     const QRegularExpression line(

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -22,6 +23,13 @@ public:
     static qint64 PssKiB(const QList<qint64>& pids);
     // Resident set size, in kilobytes, summed over the processes; shared pages count in each.
     static qint64 RssKiB(const QList<qint64>& pids);
+    // A process's PSS in kilobytes by kind of mapping, from /proc/<pid>/smaps: "heap" (the allocator's main
+    // arena), "anon" (anonymous mappings: the allocator's other arenas and large blocks, the engine's own
+    // heaps), "shared" (shared memory, deleted files), "file" (libraries, fonts, data files) and "other"
+    // (stacks, the kernel's own). All but "file" are the process's own making: a file's pages are shared
+    // with every other process on the machine that maps the same file, so that their share moves as other
+    // programs come and go.
+    static QMap<QString, qint64> PssKiBByMapping(qint64 nPid);
 
 private:
     static qint64 SumOfRollupField(const QList<qint64>& pids, const QString& strField);
