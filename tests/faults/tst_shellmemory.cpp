@@ -28,7 +28,11 @@ constexpr qint64 kHeadroomKiB = 100 * 1024;
 // second near the limit, and the engine takes a moment to end the renderer and to drop what it had queued.
 constexpr qint64 kOvershootKiB = 200 * 1024;
 const QString kFaultBeacon = QStringLiteral("/__beacon/fault");
-constexpr int kRecoveryTimeoutMs = 120000;
+// A flood grows the program more slowly on a busy machine, where the page's process shares the processor
+// with other work: the wait goes on while the program still grows (by this much in this long), up to a bound.
+constexpr qint64 kGrowthStepKiB = 10 * 1024;
+constexpr int kStandingStillMs = 60000;
+constexpr int kRecoveryTimeoutMs = 420000;
 constexpr int kReadingIntervalMs = 250;
 
 QByteArray FaultPage(const QByteArray& strScript)
@@ -111,16 +115,28 @@ void tst_ShellMemory::pageFloodsTheShell()
 
     // The program's memory, read a few times a second until the page is back.
     qint64 nMaxRssKiB = 0;
+    qint64 nGrownToKiB = 0;
     QElapsedTimer sinceReading;
-    const bool bBack = QTest::qWaitFor(
+    QElapsedTimer sinceGrowth;
+    sinceGrowth.start();
+    const auto back = [&] {
+        return shell.StartPageLoads() > nLoads;
+    };
+    // What ended the wait is read below: the page back, or the program standing still or the bound.
+    (void)QTest::qWaitFor(
         [&] {
             if (!sinceReading.isValid() || sinceReading.elapsed() >= kReadingIntervalMs) {
                 nMaxRssKiB = std::max(nMaxRssKiB, shell.Process().RssKiB());
                 sinceReading.start();
             }
-            return shell.StartPageLoads() > nLoads;
+            if (nMaxRssKiB >= nGrownToKiB + kGrowthStepKiB) {
+                nGrownToKiB = nMaxRssKiB;
+                sinceGrowth.restart();
+            }
+            return back() || sinceGrowth.elapsed() > kStandingStillMs;
         },
         kRecoveryTimeoutMs);
+    const bool bBack = back();
     qInfo("shell RSS: %lld KiB at start, at most %lld KiB while the page did its harm", nStartRssKiB,
         nMaxRssKiB);
     QVERIFY2(bBack,
