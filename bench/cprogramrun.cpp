@@ -74,6 +74,9 @@ CProgramRun::CProgramRun(CFixtureServer& server, const CBenchProgram& program, c
     , m_process(program.strPath, strHome)
 {
     m_program.arguments.replaceInStrings(kHomePlaceholder, strHome);
+    for (const QString& strVariable : m_program.environment)
+        m_process.Environment().insert(
+            strVariable.section(QLatin1Char('='), 0, 0), strVariable.section(QLatin1Char('='), 1));
     // The view's files go with the home: the warm start sees what the cold one saw.
     const QString strView = strHome + QStringLiteral("/machine-view");
     if (!m_program.machineSettings.isEmpty()
@@ -119,9 +122,14 @@ CProgramRun::TreeMemory CProgramRun::MemoryAfter(int nSettleMs) const
     return {CProcessTreeMemory::PssKiB(tree) / 1024.0, int(tree.size())};
 }
 
+QString CProgramRun::Window() const
+{
+    return m_process.WaitForWindow(QString());
+}
+
 bool CProgramRun::FocusWindow() const
 {
-    const QString strWindow = m_process.WaitForWindow(QString());
+    const QString strWindow = Window();
     if (strWindow.isEmpty())
         return false;
     m_process.RunTool(
