@@ -14,7 +14,8 @@
 // order. Before the programs run, the shell's own key path is timed in this process (see CKeyPathCost).
 //
 //   bench/input [--rounds N] [--keys N] [--tabs N] [--clicks N] [--wheels N] [--outside-every N]
-//               [--programs tarvel,bare,chromium] [--tarvel-env "NAME=value[;NAME=value]"]... [--chart FILE]
+//               [--programs tarvel,bare,chromium] [--variant "program:NAME=value[;NAME=value]"]...
+//               [--key-path-keys N] [--chart FILE]
 
 #include "cbenchchart.h"
 #include "cbenchoptions.h"
@@ -161,7 +162,7 @@ struct Plan
     QHash<QString, int> counts;
     // Each kind's pace: a fast typist's 10 keys a second; a click leaves the pane time to be drawn.
     QHash<QString, int> intervalsMs {{kKey, 100}, {kTab, 150}, {kClick, 250}, {kWheel, 200}};
-    int nOutsideEvery = 4;
+    int nOutsideEvery = 2;
 };
 
 // What one run of one program gave.
@@ -253,8 +254,9 @@ public:
         for (int i = 0; i < m_plan.counts.value(kTab); ++i)
             Act(kTab, i, next(17), [&] { m_input.Key(QStringLiteral("Tab")); });
         for (int i = 0; i < m_plan.counts.value(kClick); ++i) {
-            // Rows from just below the table's top to near the window's bottom.
-            m_input.MoveTo(InViewport(0.2, 0.56 + 0.02 * (i % 20)));
+            // Rows from just below the table's top to near the window's bottom, never twice on one spot
+            // in a row (that would be a double click).
+            m_input.MoveTo(InViewport(0.1 + 0.1 * (i % 4), 0.56 + 0.02 * (i % 20)));
             WaitUntil(m_clock.nsecsElapsed() + kPointerSettleMs * 1000000LL);
             Act(kClick, i, next(17), [&] { m_input.Click(1); });
         }
@@ -447,14 +449,28 @@ void PrintRun(int nRound, const QString& strProgram, const RunFigures& figures)
     std::fflush(stdout);
 }
 
-// "NAME=value;NAME=value": a variant of Tarvel with these in its environment, run right after Tarvel.
-QList<CBenchProgram> WithVariants(QList<CBenchProgram> programs, const QStringList& variants)
+// The programs chosen (by the start of their names), each followed by its variants: "program:NAME=value;..."
+// is the program (tarvel, bare or chromium) with these variables in its environment, named after their
+// values ("bare:QT_QUICK_BACKEND=software" is "bare software"). A variant runs even when its program does
+// not.
+QList<CBenchProgram> ChosenWithVariants(const QStringList& chosen, const QStringList& variants)
 {
-    for (qsizetype i = 0; i < variants.size(); ++i) {
-        CBenchProgram variant = programs.first();
-        variant.environment = variants.at(i).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        variant.strName = QStringLiteral("tarvel ") + variants.at(i);
-        programs.insert(1 + i, variant);
+    QList<CBenchProgram> programs;
+    for (const CBenchProgram& program : CBenchProgram::Compared(CBenchProgram::HomeAddress(kAddress))) {
+        const QString strShort = program.strName.section(QLatin1Char(' '), 0, 0);
+        if (chosen.contains(strShort))
+            programs.append(program);
+        for (const QString& strVariant : variants) {
+            if (strVariant.section(QLatin1Char(':'), 0, 0) != strShort)
+                continue;
+            CBenchProgram variant = program;
+            variant.environment
+                = strVariant.section(QLatin1Char(':'), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            variant.strName = strShort;
+            for (const QString& strVariable : variant.environment)
+                variant.strName += QLatin1Char(' ') + strVariable.section(QLatin1Char('='), 1);
+            programs.append(variant);
+        }
     }
     return programs;
 }
@@ -480,13 +496,14 @@ int main(int argc, char** argv)
     const QCommandLineOption onlyPrograms(QStringLiteral("programs"),
         QStringLiteral("The programs to compare, of tarvel, bare and chromium."), QStringLiteral("names"),
         QStringLiteral("tarvel,bare,chromium"));
-    const QCommandLineOption tarvelEnvironment(QStringLiteral("tarvel-env"),
-        QStringLiteral("A variant of Tarvel with these variables set, run after Tarvel (repeatable)."),
-        QStringLiteral("NAME=value[;NAME=value]"));
+    const QCommandLineOption variantOption(QStringLiteral("variant"),
+        QStringLiteral("A variant of tarvel, bare or chromium with these variables in its environment, run "
+                       "right after it (repeatable)."),
+        QStringLiteral("program:NAME=value[;NAME=value]"));
     const QCommandLineOption keyPath(QStringLiteral("key-path-keys"),
         QStringLiteral("Synthetic keys for the shell's own key path (0: not measured)."), QStringLiteral("N"),
         QStringLiteral("20000"));
-    bench.Parser().addOptions({outsideEvery, onlyPrograms, tarvelEnvironment, keyPath});
+    bench.Parser().addOptions({outsideEvery, onlyPrograms, variantOption, keyPath});
     bench.Process(app);
     for (qsizetype i = 0; i < defaults.size(); ++i)
         plan.counts.insert(defaults.at(i).first, bench.Parser().value(countOptions.at(i)).toInt());
@@ -514,15 +531,8 @@ int main(int argc, char** argv)
     const CHeavyApplication application;
     application.Serve(server, kAddress, kAfterBoot);
 
-    const QStringList chosen = bench.Parser().value(onlyPrograms).split(QLatin1Char(','));
-    QList<CBenchProgram> programs;
-    for (const CBenchProgram& program :
-        WithVariants(CBenchProgram::Compared(CBenchProgram::HomeAddress(kAddress)),
-            bench.Parser().values(tarvelEnvironment))) {
-        if (std::any_of(chosen.cbegin(), chosen.cend(),
-                [&](const QString& strName) { return program.strName.startsWith(strName); }))
-            programs.append(program);
-    }
+    const QList<CBenchProgram> programs = ChosenWithVariants(
+        bench.Parser().value(onlyPrograms).split(QLatin1Char(',')), bench.Parser().values(variantOption));
     CBenchResults results;
     const int nRounds = bench.Rounds();
     for (int nRound = 1; nRound <= nRounds; ++nRound) {
@@ -568,8 +578,8 @@ int main(int argc, char** argv)
             if (!strOther.startsWith(QLatin1String("tarvel")))
                 PrintRatios(results, strSeries, strOther);
         }
-        if (strSeries != results.Series().first())
-            PrintRatios(results, strSeries, results.Series().first());
+        if (strSeries != QLatin1String("tarvel") && results.Series().contains(QStringLiteral("tarvel")))
+            PrintRatios(results, strSeries, QStringLiteral("tarvel"));
     }
     std::printf("\nchecked on the screen (the X event sent to the square's pixel changed), ms, every %dth "
                 "action\n",
