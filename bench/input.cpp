@@ -68,7 +68,8 @@ constexpr int kPointerSettleMs = 30;
 const QString kAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 ");
 
 // Once booted, the application is laid out for the measure: the form above, the table and the detail pane
-// below, each scrolling by itself, and the square at the top right. Each action's change flips the square's
+// below, each scrolling by itself (the table's rows without gaps between them, where a click would meet no
+// row), and the square at the top right. Each action's change flips the square's
 // colour in the same task as the change itself, so both show in the same frame. The figures go to the
 // server once the input has been quiet for a moment.
 const QByteArray kAfterBoot = R"(
@@ -76,7 +77,8 @@ const QByteArray kAfterBoot = R"(
     style.textContent = '#form{position:fixed;top:0;left:0;right:56px;height:45%;overflow:auto;margin:0;background:#fff}'
       + '#main{position:fixed;top:50%;left:0;width:62%;bottom:0;overflow:auto;background:#fff}'
       + '#detail{position:fixed;top:50%;right:0;width:38%;bottom:0;overflow:hidden;background:#fff;font:12px sans-serif}'
-      + '#probe{position:fixed;top:0;right:0;width:48px;height:48px;background:#f0f;z-index:9}#probe.on{background:#0f0}';
+      + '#probe{position:fixed;top:0;right:0;width:48px;height:48px;background:#f0f;z-index:9}#probe.on{background:#0f0}'
+      + '#grid{border-collapse:collapse}';
     document.head.append(style);
     const probe = el('div', { id: 'probe' });
     const detail = el('aside', { id: 'detail' }, 'Click a row');
@@ -178,6 +180,8 @@ struct RunFigures
     int nMisplaced = 0;
     int nOutOfStep = 0;
     bool bEventTiming = false;
+    // The page's part of the window: each frame of Qt WebEngine's view is drawn whole.
+    QSize viewport;
 };
 
 // The length of the longest common subsequence: what of the typed text arrived in its order.
@@ -274,6 +278,7 @@ public:
             },
             kResultsTimeoutMs);
         figures.nOutOfStep = m_nOutOfStep;
+        figures.viewport = m_viewport.size();
         figures.nTyped = int(strTyped.size());
         if (answer.isEmpty())
             return figures;
@@ -443,9 +448,9 @@ void PrintRun(int nRound, const QString& strProgram, const RunFigures& figures)
             qPrintable(Quantiles(outside)), qPrintable(Quantiles(pageSampled)));
     }
     std::printf("round %d  %-28s typed %d keys, the field holds %d: %d lost, %d out of place; %d actions "
-                "out of step on the screen\n",
+                "out of step on the screen; the page %dx%d\n",
         nRound, qPrintable(strProgram), figures.nTyped, figures.nHeld, figures.nLost, figures.nMisplaced,
-        figures.nOutOfStep);
+        figures.nOutOfStep, figures.viewport.width(), figures.viewport.height());
     std::fflush(stdout);
 }
 
@@ -581,8 +586,9 @@ int main(int argc, char** argv)
         if (strSeries != QLatin1String("tarvel") && results.Series().contains(QStringLiteral("tarvel")))
             PrintRatios(results, strSeries, QStringLiteral("tarvel"));
     }
-    std::printf("\nchecked on the screen (the X event sent to the square's pixel changed), ms, every %dth "
-                "action\n",
+    std::printf(
+        "\nchecked on the screen (the X event sent to the square's pixel changed), ms, one action in %d "
+        "of each kind\n",
         plan.nOutsideEvery);
     PrintTable(results, kOutside);
     std::printf("the page's figure for the same actions\n");
