@@ -419,19 +419,39 @@ void PrintTable(const CBenchResults& results, const QString& strSuffix)
     }
 }
 
-void PrintRatios(const CBenchResults& results, const QString& strSeries, const QString& strOther)
+// Ratios of p50 and p95, each kind's measure (the page's, or with a suffix another).
+void PrintRatios(
+    const CBenchResults& results, const QString& strSuffix, const QString& strSeries, const QString& strOther)
 {
     QString strLine = QStringLiteral("ratio %1 / %2:").arg(strSeries, strOther);
     for (const QString& strKind : kKinds) {
         strLine += QStringLiteral("  %1").arg(strKind);
         for (const double dFraction : {0.5, 0.95}) {
-            const double dMine = CBenchResults::Quantile(results.Values(strSeries, strKind), dFraction);
-            const double dOther = CBenchResults::Quantile(results.Values(strOther, strKind), dFraction);
+            const double dMine
+                = CBenchResults::Quantile(results.Values(strSeries, strKind + strSuffix), dFraction);
+            const double dOther
+                = CBenchResults::Quantile(results.Values(strOther, strKind + strSuffix), dFraction);
             strLine += dMine > 0 && dOther > 0 ? QStringLiteral(" %1").arg(dMine / dOther, 0, 'f', 2)
                                                : QStringLiteral(" -");
         }
     }
     std::printf("%s\n", qPrintable(strLine));
+}
+
+// Every Tarvel series against every other program's, and each variant of Tarvel against Tarvel.
+void PrintAllRatios(const CBenchResults& results, const QString& strSuffix)
+{
+    const QString strTarvel = QStringLiteral("tarvel");
+    for (const QString& strSeries : results.Series()) {
+        if (!strSeries.startsWith(strTarvel))
+            continue;
+        for (const QString& strOther : results.Series()) {
+            if (!strOther.startsWith(strTarvel))
+                PrintRatios(results, strSuffix, strSeries, strOther);
+        }
+        if (strSeries != strTarvel && results.Series().contains(strTarvel))
+            PrintRatios(results, strSuffix, strSeries, strTarvel);
+    }
 }
 
 void PrintRun(int nRound, const QString& strProgram, const RunFigures& figures)
@@ -519,8 +539,8 @@ int main(int argc, char** argv)
         std::printf(
             "the shell's own key path, %d synthetic keys (override, press, release), fastest of 5 "
             "passes:\n  without its filters %.0f ns a key, with them %.0f ns: %.0f ns a key\n"
-            "  layout translation (only for a key that gives no Latin letter, twice a key): %.0f us a "
-            "call\n\n",
+            "  layout translation (a key that gives no Latin letter, with modifiers that a letter's entry "
+            "has: Ctrl in a Cyrillic layout; twice a key): %.0f us a call\n\n",
             nKeys, cost.dWithoutNs, cost.dWithNs, cost.dWithNs - cost.dWithoutNs, cost.dLatinKeyUs);
         std::fflush(stdout);
     }
@@ -576,22 +596,15 @@ int main(int argc, char** argv)
         nRounds);
     PrintTable(results, QString());
     std::printf("\n");
-    for (const QString& strSeries : results.Series()) {
-        if (!strSeries.startsWith(QLatin1String("tarvel")))
-            continue;
-        for (const QString& strOther : results.Series()) {
-            if (!strOther.startsWith(QLatin1String("tarvel")))
-                PrintRatios(results, strSeries, strOther);
-        }
-        if (strSeries != QLatin1String("tarvel") && results.Series().contains(QStringLiteral("tarvel")))
-            PrintRatios(results, strSeries, QStringLiteral("tarvel"));
-    }
+    PrintAllRatios(results, QString());
     std::printf(
         "\nchecked on the screen (the X event sent to the square's pixel changed), ms, one action in %d "
         "of each kind\n",
         plan.nOutsideEvery);
     PrintTable(results, kOutside);
-    std::printf("the page's figure for the same actions\n");
+    std::printf("\n");
+    PrintAllRatios(results, kOutside);
+    std::printf("\nthe page's figure for the same actions\n");
     PrintTable(results, kSampled);
     std::printf("\nEvent Timing's durations where the engine gave an entry (16 ms and more only)\n");
     PrintTable(results, kEventTiming);
