@@ -41,6 +41,11 @@ QList<CBenchProgram> CBenchProgram::Compared(const QString& strAddress)
     return programs;
 }
 
+CBenchProgram CBenchProgram::QuickWindow(const QString& strAddress)
+{
+    return {QStringLiteral("quick window"), QStringLiteral(QUICK_BASELINE_EXECUTABLE), {strAddress}, {}};
+}
+
 void CBenchProgram::AddWithoutLegacyPages(QList<CBenchProgram>& programs)
 {
     if (geteuid() != 0) {

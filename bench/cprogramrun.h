@@ -28,6 +28,9 @@ struct CBenchProgram
     // Tarvel (which opens its start address by itself, so the page to measure is served there), the bare
     // engine window built in the same tree, and Debian's chromium in application mode when it is installed.
     static QList<CBenchProgram> Compared(const QString& strAddress);
+    // The engine's Qt Quick view in a Qt Quick window of its own, built in the same tree: how the page draws
+    // without QWebEngineView's widget. Needs Qt WebEngine's QML module (bench/deps).
+    static CBenchProgram QuickWindow(const QString& strAddress);
     // Tarvel without its legacy-page layer, right after Tarvel (the first of programs): the layer's cost.
     // Only the machine's settings switch the layer off, and the program reads them from /etc, so it gets a
     // view of /etc of its own, which needs root; not root, it is left out, and stderr says so.

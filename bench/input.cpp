@@ -475,13 +475,15 @@ void PrintRun(int nRound, const QString& strProgram, const RunFigures& figures)
 }
 
 // The programs chosen (by the start of their names), each followed by its variants: "program:NAME=value;..."
-// is the program (tarvel, bare or chromium) with these variables in its environment, named after their
+// is the program (tarvel, bare, chromium or quick) with these variables in its environment, named after their
 // values ("bare:QT_QUICK_BACKEND=software" is "bare software"). A variant runs even when its program does
 // not.
 QList<CBenchProgram> ChosenWithVariants(const QStringList& chosen, const QStringList& variants)
 {
     QList<CBenchProgram> programs;
-    for (const CBenchProgram& program : CBenchProgram::Compared(CBenchProgram::HomeAddress(kAddress))) {
+    const QString strHome = CBenchProgram::HomeAddress(kAddress);
+    const QList<CBenchProgram> all = CBenchProgram::Compared(strHome) << CBenchProgram::QuickWindow(strHome);
+    for (const CBenchProgram& program : all) {
         const QString strShort = program.strName.section(QLatin1Char(' '), 0, 0);
         if (chosen.contains(strShort))
             programs.append(program);
@@ -519,8 +521,10 @@ int main(int argc, char** argv)
         QStringLiteral("Check every Nth action of each kind on the screen (0: none)."), QStringLiteral("N"),
         QString::number(plan.nOutsideEvery));
     const QCommandLineOption onlyPrograms(QStringLiteral("programs"),
-        QStringLiteral("The programs to compare, of tarvel, bare and chromium."), QStringLiteral("names"),
-        QStringLiteral("tarvel,bare,chromium"));
+        QStringLiteral(
+            "The programs to compare, of tarvel, bare, chromium and quick (the engine's Qt Quick view "
+            "in a window of its own)."),
+        QStringLiteral("names"), QStringLiteral("tarvel,bare,chromium"));
     const QCommandLineOption variantOption(QStringLiteral("variant"),
         QStringLiteral("A variant of tarvel, bare or chromium with these variables in its environment, run "
                        "right after it (repeatable)."),
