@@ -1,6 +1,7 @@
 #include "cbenchresults.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 CBenchResults::Summary CBenchResults::Summarise(QList<double> values)
@@ -11,6 +12,15 @@ CBenchResults::Summary CBenchResults::Summarise(QList<double> values)
     const qsizetype n = values.size();
     const double dMedian = n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
     return {dMedian, values.first(), values.last(), int(n)};
+}
+
+double CBenchResults::Quantile(QList<double> values, double dFraction)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const auto nRank = qsizetype(std::ceil(dFraction * double(values.size())));
+    return values.at(std::clamp<qsizetype>(nRank - 1, 0, values.size() - 1));
 }
 
 void CBenchResults::Add(const QString& strSeries, const QString& strMeasure, double dValue)

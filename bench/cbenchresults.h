@@ -30,6 +30,9 @@ public:
     };
 
     static Summary Summarise(QList<double> values);
+    // The value below which the fraction of the values lies (nearest rank: 0.95 of 300 values is the 285th
+    // smallest); -1 when there are none.
+    static double Quantile(QList<double> values, double dFraction);
 
     // A value below 0 is a run that did not get as far as the measure: it is left out.
     void Add(const QString& strSeries, const QString& strMeasure, double dValue);

@@ -41,6 +41,11 @@ QList<CBenchProgram> CBenchProgram::Compared(const QString& strAddress)
     return programs;
 }
 
+CBenchProgram CBenchProgram::QuickWindow(const QString& strAddress)
+{
+    return {QStringLiteral("quick window"), QStringLiteral(QUICK_BASELINE_EXECUTABLE), {strAddress}, {}};
+}
+
 void CBenchProgram::AddWithoutLegacyPages(QList<CBenchProgram>& programs)
 {
     if (geteuid() != 0) {
@@ -74,6 +79,9 @@ CProgramRun::CProgramRun(CFixtureServer& server, const CBenchProgram& program, c
     , m_process(program.strPath, strHome)
 {
     m_program.arguments.replaceInStrings(kHomePlaceholder, strHome);
+    for (const QString& strVariable : m_program.environment)
+        m_process.Environment().insert(
+            strVariable.section(QLatin1Char('='), 0, 0), strVariable.section(QLatin1Char('='), 1));
     // The view's files go with the home: the warm start sees what the cold one saw.
     const QString strView = strHome + QStringLiteral("/machine-view");
     if (!m_program.machineSettings.isEmpty()
@@ -119,9 +127,14 @@ CProgramRun::TreeMemory CProgramRun::MemoryAfter(int nSettleMs) const
     return {CProcessTreeMemory::PssKiB(tree) / 1024.0, int(tree.size())};
 }
 
+QString CProgramRun::Window() const
+{
+    return m_process.WaitForWindow(QString());
+}
+
 bool CProgramRun::FocusWindow() const
 {
-    const QString strWindow = m_process.WaitForWindow(QString());
+    const QString strWindow = Window();
     if (strWindow.isEmpty())
         return false;
     m_process.RunTool(

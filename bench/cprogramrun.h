@@ -22,10 +22,15 @@ struct CBenchProgram
     // When not empty, Tarvel's machine settings file (/etc/tarvel/tarvel.conf) as the program sees it, in a
     // view of /etc of its own (see CTarvelProcess::SetMachineSettings; needs root).
     QByteArray machineSettings;
+    // Variables set in the program's environment, each "NAME=value": a variant of the same program.
+    QStringList environment = {};
 
     // Tarvel (which opens its start address by itself, so the page to measure is served there), the bare
     // engine window built in the same tree, and Debian's chromium in application mode when it is installed.
     static QList<CBenchProgram> Compared(const QString& strAddress);
+    // The engine's Qt Quick view in a Qt Quick window of its own, built in the same tree: how the page draws
+    // without QWebEngineView's widget. Needs Qt WebEngine's QML module (bench/deps).
+    static CBenchProgram QuickWindow(const QString& strAddress);
     // Tarvel without its legacy-page layer, right after Tarvel (the first of programs): the layer's cost.
     // Only the machine's settings switch the layer off, and the program reads them from /etc, so it gets a
     // view of /etc of its own, which needs root; not root, it is left out, and stderr says so.
@@ -63,6 +68,9 @@ public:
     qint64 Pid() const { return m_process.Pid(); }
     // The program's process and every process below it.
     QList<qint64> Tree() const;
+    // The program's first visible window, as xdotool names it (the X window's number); empty when none came
+    // up.
+    QString Window() const;
     // Gives the program's window the keyboard focus, as a click of the user's would; false when it has no
     // visible window.
     bool FocusWindow() const;

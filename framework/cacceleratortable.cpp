@@ -64,7 +64,13 @@ std::optional<quint32> CAcceleratorTable::Translate(
             [fPressed](const ACCEL& accel) { return (accel.fVirt & ~ACCEL_END) == fPressed; }))
         return std::nullopt;
     quint16 nVirtualKey = VirtualKeyOf(event.key());
-    if (nVirtualKey == 0 && latinKeyOf)
+    // The layout gives only letters, so it is asked (a round trip to the X server) only where an entry with
+    // these modifiers is a letter: text typed in a Cyrillic or Greek layout had it asked twice a key
+    // (shortcut override and press) for no entry that could match.
+    const bool bLetterEntry = std::any_of(m_entries.begin(), m_entries.end(), [fPressed](const ACCEL& accel) {
+        return (accel.fVirt & ~ACCEL_END) == fPressed && accel.key >= 'A' && accel.key <= 'Z';
+    });
+    if (nVirtualKey == 0 && latinKeyOf && bLetterEntry)
         nVirtualKey = VirtualKeyOf(latinKeyOf(event.nativeScanCode()));
     if (nVirtualKey == 0)
         return std::nullopt;

@@ -1,5 +1,8 @@
 // The baseline of the start-up benchmark: the engine in a bare window with default settings, loading one
-// address and nothing more.
+// address and nothing more. With TARVEL_BASELINE_TRACE naming a file, it writes where a key's time goes there
+// (see CKeyTrace).
+
+#include "ckeytrace.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -11,6 +14,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
+    if (qEnvironmentVariableIsSet("TARVEL_BASELINE_TRACE"))
+        new CKeyTrace(qEnvironmentVariable("TARVEL_BASELINE_TRACE"), &app);
     QWebEngineView view;
     if (const QScreen* pScreen = QGuiApplication::primaryScreen())
         view.resize(pScreen->availableGeometry().size() * 3 / 4);
