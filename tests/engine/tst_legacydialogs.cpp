@@ -4,6 +4,7 @@
 // beacon: the beacon comes only once the call has returned.
 
 #include "cfixtureserver.h"
+#include "cwindowmanagermessages.h"
 #include "engine/legacy/cmodaldialogwindow.h"
 #include "framework/cframewnd.h"
 #include "tarveltest.h"
@@ -14,10 +15,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QUrlQuery>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <csignal>
-#include <xcb/xcb.h>
 
 using namespace TarvelTest;
 
@@ -39,31 +38,6 @@ try {
 }
 navigator.sendBeacon('/__beacon/foreign-' + typeof showModalDialog + '-' + typeof showModelessDialog + '-' + answer);
 </script>)";
-
-// What the window manager sends a window whose close box the user clicked: the X server of the tests has no
-// window manager to draw one.
-void ClickCloseBox(QWidget* pWindow)
-{
-    auto* pX11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* pConnection = pX11->connection();
-    const auto atom = [&](const char* pszName) {
-        xcb_intern_atom_reply_t* pReply = xcb_intern_atom_reply(
-            pConnection, xcb_intern_atom(pConnection, 0, quint16(qstrlen(pszName)), pszName), nullptr);
-        const xcb_atom_t result = pReply ? pReply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(pReply);
-        return result;
-    };
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(pWindow->windowHandle()->winId());
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(
-        pConnection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(pConnection);
-}
 
 } // namespace
 
@@ -328,7 +302,7 @@ void tst_LegacyDialogs::theUserClosesTheDialog()
 {
     QPointer<CModalDialogWindow> pDialog = OpenStayingDialog();
     QVERIFY(pDialog);
-    ClickCloseBox(pDialog);
+    QVERIFY(CWindowManagerMessages::ClickCloseBox(pDialog->winId()));
     QCOMPARE(NextResult().value(QLatin1String("value")).toString(),
         QStringLiteral("set before the user closed it"));
     QTRY_VERIFY_WITH_TIMEOUT(!pDialog, kWaitMs);
@@ -343,12 +317,12 @@ void tst_LegacyDialogs::theCallerWaits()
     Open(QStringLiteral("dialog.html?nestStay"), QStringLiteral("window"));
     QVERIFY(WaitForStayingDialog());
     QCOMPARE(m_shown.size(), 2);
-    ClickCloseBox(m_shown.first());
+    QVERIFY(CWindowManagerMessages::ClickCloseBox(m_shown.first()->winId()));
     QWidget* pKeys = m_pRun->EngineFocusWidget();
     QVERIFY(pKeys);
     QTest::keyClicks(pKeys, QStringLiteral("typed"));
     // The X server hands the messages over in order: the outer dialog's close box first.
-    ClickCloseBox(m_shown.last());
+    QVERIFY(CWindowManagerMessages::ClickCloseBox(m_shown.last()->winId()));
     QCOMPARE(NextResult().value(QLatin1String("value")).toString(),
         QStringLiteral("inner: set before the user closed it"));
     // Keys that had reached the waiting page would be typed once it goes on, before its timers' turn.
@@ -466,7 +440,7 @@ void tst_LegacyDialogs::mainWindowCloseBoxEndsTheRun()
     QPointer<CModalDialogWindow> pDialog = OpenStayingDialog();
     QVERIFY(pDialog);
     QPointer<CFrameWnd> pFrame = m_pRun->Frame();
-    ClickCloseBox(pFrame);
+    QVERIFY(CWindowManagerMessages::ClickCloseBox(pFrame->winId()));
     QTRY_VERIFY_WITH_TIMEOUT(!pDialog, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!pFrame || !pFrame->isVisible(), kWaitMs);
 }

@@ -4,6 +4,7 @@
 // ends the run while the page's own print dialog is up.
 
 #include "cfixtureserver.h"
+#include "cwindowmanagermessages.h"
 #include "res/afxres.h"
 #include "tarveltest.h"
 
@@ -16,43 +17,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <xcb/xcb.h>
-
 using namespace TarvelTest;
 
 namespace {
 
 const QByteArray kPage = R"(<!doctype html><html><body><h1>Quarterly figures</h1>
 <p>Text of the page to print</p></body></html>)";
-
-// Asks the window to close as a window manager does when its close box is clicked (the WM_DELETE_WINDOW
-// protocol), so that the request takes the toolkit's own way, which drops it for a window that a modal dialog
-// blocks.
-bool ClickCloseBox(QWidget* pWindow)
-{
-    auto* pX11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* pConnection = pX11 ? pX11->connection() : nullptr;
-    if (!pConnection)
-        return false;
-    const auto atom = [&](const char* pszName) {
-        xcb_intern_atom_reply_t* pReply = xcb_intern_atom_reply(
-            pConnection, xcb_intern_atom(pConnection, 0, uint16_t(qstrlen(pszName)), pszName), nullptr);
-        const xcb_atom_t result = pReply ? pReply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(pReply);
-        return result;
-    };
-    xcb_client_message_event_t message = {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(pWindow->winId());
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(
-        pConnection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    xcb_flush(pConnection);
-    return true;
-}
 
 // Chooses the PDF file as the dialog's printer (always the last entry) and prints there.
 void PrintToFile(QPrintDialog* pDialog, const QString& strFile)
@@ -213,7 +183,7 @@ void tst_Print::closeBoxWhilePagePrintDialogIsUp()
     bool bCloseSent = false;
     CModalWatcher watcher([&](QWidget* pModal) {
         pDialog = pModal;
-        bCloseSent = ClickCloseBox(pFrame);
+        bCloseSent = CWindowManagerMessages::ClickCloseBox(pFrame->winId());
         // A close box that did nothing leaves the dialog up; it is closed here after a while, so that the
         // test goes on to fail rather than hang.
         QTimer::singleShot(10000, pModal, &QWidget::close);
